@@ -188,6 +188,9 @@ public:
     int GetTailSize() const { return mTailSize; }
     void SetTailSize(int samples) { mTailSize = samples < 0 ? 0 : samples; }
     IEditorLink* GetGUI() const { return mEditor.get(); }
+    // The module whose resources hold the editor's artwork; bindings that load from a module
+    // (the Windows deliverables) answer its handle.
+    virtual void* ResourceModule() const { return nullptr; }
 
 private:
     enum class PieceMode

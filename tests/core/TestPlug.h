@@ -55,6 +55,12 @@ public:
         pushed.push_back({paramIdx, value, isNormalized});
     }
     void PrepareDrawingSurfaces() override { surfacesPreparedAfter = (int) attached.size(); }
+    int Width() const override { return 204; }
+    int Height() const override { return 379; }
+    bool HasNativeWindows() const override { return false; }
+    void* OpenEditorWindow(void*) override { return nullptr; }
+    void CloseEditorWindow() override {}
+    bool IsWindowOpen() override { return false; }
 
     struct Push
     {

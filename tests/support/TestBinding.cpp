@@ -60,3 +60,8 @@ bool ITestBinding::SendMidiToHost(const MidiMessage& msg)
     midiSent.push_back(msg);
     return true;
 }
+
+void ITestBinding::ShowHostParamMenu(int paramIdx, int x, int y)
+{
+    hostParamMenus.push_back({paramIdx, x, y});
+}

@@ -26,6 +26,7 @@ public:
     void GetTransportInfo(TransportInfo& info) override;
     void RequestEditorResize(int width, int height) override;
     bool SendMidiToHost(const MidiMessage& msg) override;
+    void ShowHostParamMenu(int paramIdx, int x, int y) override;
 
     // What the binding answers for the transport queries.
     TransportInfo transport;
@@ -37,4 +38,9 @@ public:
     int presetChangedNotifications = 0;
     std::vector<std::pair<int, int>> resizeRequests;
     std::vector<MidiMessage> midiSent;
+    struct HostMenuRequest
+    {
+        int paramIdx, x, y;
+    };
+    std::vector<HostMenuRequest> hostParamMenus;
 };

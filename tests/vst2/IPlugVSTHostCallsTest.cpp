@@ -41,6 +41,12 @@ struct RecordingEditor : IEditorLink
         pushes->push_back({paramIdx, value, isNormalized});
     }
     void PrepareDrawingSurfaces() override {}
+    int Width() const override { return 204; }
+    int Height() const override { return 379; }
+    bool HasNativeWindows() const override { return false; }
+    void* OpenEditorWindow(void*) override { return nullptr; }
+    void CloseEditorWindow() override {}
+    bool IsWindowOpen() override { return false; }
     std::shared_ptr<std::vector<Push>> pushes = std::make_shared<std::vector<Push>>();
 };
 } // namespace

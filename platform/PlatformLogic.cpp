@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PlatformLogic.h"
+
+#include "IParamSpec.h"
+#include "IPopupMenu.h"
+
+int PlatformLogic::WheelNotches(int delta)
+{
+    return delta / 120;
+}
+
+int PlatformLogic::KeyCodeFromVirtualKey(int vk)
+{
+    if (vk == 0x20)
+        return KEY_SPACE;
+    switch (vk)
+    {
+    case 0x26:
+        return KEY_UPARROW;
+    case 0x28:
+        return KEY_DOWNARROW;
+    case 0x25:
+        return KEY_LEFTARROW;
+    case 0x27:
+        return KEY_RIGHTARROW;
+    default:
+        break;
+    }
+    if (vk >= '0' && vk <= '9')
+        return KEY_DIGIT_0 + (vk - '0');
+    if (vk >= 'A' && vk <= 'Z')
+        return KEY_ALPHA_A + (vk - 'A');
+    return KEY_NONE;
+}
+
+IMouseKeys PlatformLogic::MouseKeysFromFlags(unsigned flags, bool alt)
+{
+    IMouseKeys k;
+    k.L = (flags & 0x1) != 0;
+    k.R = (flags & 0x2) != 0;
+    k.S = (flags & 0x4) != 0;
+    k.C = (flags & 0x8) != 0;
+    k.A = alt;
+    return k;
+}
+
+bool PlatformLogic::TextEntryAccepts(const IParamSpec* param, unsigned ch)
+{
+    if (!param || ch == '\b')
+        return true;
+    if ((ch >= '0' && ch <= '9') || ch == '+' || ch == '-')
+        return true;
+    const bool textParsed = static_cast<bool>(param->textParser);
+    if (ch == '.')
+        return param->Kind() == ParamKind::Double || textParsed;
+    if (ch == 'k' || ch == 'K' || ch == ',')
+        return textParsed;
+    return false;
+}
+
+PlatformLogic::TextEntryMachine::Tick PlatformLogic::TextEntryMachine::OnTick()
+{
+    if (!open || state == kOpen)
+        return Tick::Draw;
+    if (state == kCancel || state == kCommit)
+        return Tick::Finish;
+    state = kOpen;
+    return Tick::Skip;
+}
+
+namespace
+{
+void Number(IPopupMenu* menu, std::vector<PlatformLogic::MenuCommand>& table, int base, int depth)
+{
+    // A menu that contains itself would recurse for ever; no menu of ours nests that deep.
+    if (depth > 16)
+        return;
+    const int n = menu->NItems();
+    for (int i = 0; i < n; ++i)
+        table[(size_t) (base + i)] = {menu, i};
+    for (int i = 0; i < n; ++i)
+        if (IPopupMenu* sub = menu->Item(i)->Submenu())
+        {
+            const int subBase = (int) table.size();
+            table.resize(table.size() + (size_t) sub->NItems());
+            Number(sub, table, subBase, depth + 1);
+        }
+}
+} // namespace
+
+std::vector<PlatformLogic::MenuCommand> PlatformLogic::NumberMenuCommands(IPopupMenu* top)
+{
+    std::vector<MenuCommand> table;
+    if (!top)
+        return table;
+    table.resize((size_t) top->NItems());
+    Number(top, table, 0, 0);
+    return table;
+}
+
+IPopupMenu* PlatformLogic::ChooseMenuCommand(const std::vector<MenuCommand>& commands, int id)
+{
+    if (id < 0 || id >= (int) commands.size())
+        return nullptr;
+    const MenuCommand& c = commands[(size_t) id];
+    const IPopupMenuItem* item = c.menu ? c.menu->Item(c.item) : nullptr;
+    if (!item || !item->Enabled() || item->Submenu())
+        return nullptr;
+    c.menu->SetChosenIdx(c.item);
+    return c.menu;
+}
+
+int PlatformLogic::FindMenuCommand(IPopupMenu* top, const std::string& path)
+{
+    const std::vector<MenuCommand> commands = NumberMenuCommands(top);
+    IPopupMenu* menu = top;
+    size_t start = 0;
+    while (menu)
+    {
+        const size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        int found = -1;
+        for (int i = 0; i < menu->NItems() && found < 0; ++i)
+            if (!menu->Item(i)->IsSeparator() && menu->Item(i)->Text() == part)
+                found = i;
+        if (found < 0)
+            return -1;
+        if (slash == std::string::npos)
+        {
+            for (size_t id = 0; id < commands.size(); ++id)
+                if (commands[id].menu == menu && commands[id].item == found)
+                    return (int) id;
+            return -1;
+        }
+        menu = menu->Item(found)->Submenu();
+        start = slash + 1;
+    }
+    return -1;
+}
