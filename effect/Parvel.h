@@ -19,8 +19,14 @@
 #include "ParvelParams.h"
 #include "XmlStateBlob.h"
 
-class IControl;
 class AnalyserView;
+class FrequencyDisplay;
+class IControl;
+class IEditorControl;
+class IGraphics;
+class IGUIResizeButton;
+class IPopupMenu;
+struct IRect;
 
 class Parvel : public ParvelBinding
 {
@@ -52,6 +58,8 @@ public:
     // returns -1.
     int UnserializeEffectState(const IStateChunk& chunk, int startPos) override;
 
+    // Editor hooks: opening resizes the editor to the current size (which rebuilds it when the
+    // size changed); a finished resize rebuilds the layout.
     void EditorOpened() override;
     void EditorClosed() override;
     void EditorResized() override;
@@ -80,16 +88,45 @@ public:
     // The options that per-user defaults capture.
     EditorOptionValues CaptureOptionValues() const;
 
-    // References into the editor's current layout; null while there is no editor.
-    IControl* gainDisplay = nullptr;
-    IControl* sizeButton = nullptr;
-    IControl* freqDisplay = nullptr;
+    // The editor: the graphics core made at construction, owned by the plug-in base.
+    IGraphics* Graphics() const;
+    // Lays the whole editor out on g, which has no controls, for the current size.
+    void BuildEditor(IGraphics* g);
+    // The first control of the editor bound to paramIdx; null when there is none.
+    IControl* FindControlForParam(int paramIdx) const;
+    // Reorders the bell bands by rising frequency, under the plug-in lock.
+    void SortPeakBands();
+
+    // Option menus: each built anew from the current options.
+    IPopupMenu* BuildMainMenu();
+    IPopupMenu* BuildSizeMenu();
+    IPopupMenu* BuildDefaultsMenu();
+    IPopupMenu* BuildFrequencyViewMenu();
+    IPopupMenu* BuildAnalyserMenu();
+    // Shows menu (taking it, with its submenus) at the left-bottom corner of rect and runs the
+    // chosen item's action once the menu has closed.
+    void ShowPopupMenu(IPopupMenu* menu, IGraphics* g, const IRect& rect);
+    // The size index becomes n; while the editor is open it is resized (and rebuilt) at once.
+    void SetEditorSize(int n);
+    // The size button hidden exactly when the output gain display is shown.
+    void ApplyGainVisibility();
+    // The analyser view's level range from analyserTop and analyserRange.
+    void UpdateAnalyserViewRange();
+
+    // References into the editor's current layout; null while there is none.
+    IEditorControl* gainDisplay = nullptr;
+    IGUIResizeButton* sizeButton = nullptr;
+    FrequencyDisplay* freqDisplay = nullptr;
     AnalyserView* analyserView = nullptr;
 
 private:
     double ParamValue(int idx) const { return Param(idx)->Value(); }
     bool ParamOn(int idx) const { return Param(idx)->Value() >= 0.5; }
     void ApplyState(const StateUpdate& u);
+    void CreateEditor();
+    // Resizes the graphics core to size idx; the references go first, with the controls.
+    void ResizeEditor(int idx);
+    void ForgetEditorReferences();
 
     EditorOptions options;
     CutFilterChain highPass;
