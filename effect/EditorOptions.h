@@ -11,7 +11,7 @@ struct EditorOptions
 {
     static constexpr int kNumSizes = 3;
 
-    // Editor size 0..2: 204 x 379, 306 x 569, 408 x 758 pixels (artwork scale 1, 1.5, 2).
+    // Editor size 0..2 (EditorLayout.h: 204 x 379, 306 x 569, 408 x 758 pixels).
     Relaxed<int> sizeIndex = 0;
     // The analyser taps the effect's input (true) or its output (false).
     Relaxed<bool> analyserInput = true;
@@ -26,7 +26,5 @@ struct EditorOptions
     Relaxed<float> analyserTop = 10.0f;
     Relaxed<float> analyserRange = 60.0f;
 
-    static constexpr int WidthOfSize(int idx) { return idx == 1 ? 306 : idx == 2 ? 408 : 204; }
-    static constexpr int HeightOfSize(int idx) { return idx == 1 ? 569 : idx == 2 ? 758 : 379; }
     static constexpr int ClampSize(int idx) { return idx < 0 ? 0 : idx >= kNumSizes ? kNumSizes - 1 : idx; }
 };

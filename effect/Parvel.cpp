@@ -28,19 +28,11 @@ Parvel::Parvel()
     options.showBgText = d.showBgText;
 
     options.sizeIndex = EditorOptions::ClampSize(SettingsFile::LoadDefaultSize());
+
+    CreateEditor();
 }
 
 Parvel::~Parvel() = default;
-
-void Parvel::EditorOpened()
-{
-    // Without a graphics core there is nothing to resize; the size takes effect when one is built.
-    options.editorOpen = true;
-}
-
-void Parvel::EditorClosed() { options.editorOpen = false; }
-
-void Parvel::EditorResized() {}
 
 void Parvel::ChangeSampleRate(double rate)
 {

@@ -3,6 +3,8 @@
 // XmlStateBlob. Both operations run with the plug-in lock held by the binding.
 #include "Parvel.h"
 
+#include "FrequencyDisplay.h"
+
 bool Parvel::SerializeEffectState(IStateChunk& chunk)
 {
     XmlStateBlob::Write(CaptureState(), chunk);
@@ -21,6 +23,7 @@ int Parvel::UnserializeEffectState(const IStateChunk& chunk, int startPos)
 
 void Parvel::ApplyState(const StateUpdate& u)
 {
+    const int oldSize = options.sizeIndex;
     options.sizeIndex = EditorOptions::ClampSize(u.sizeIndex);
     if (u.showGain)
         options.showGain = *u.showGain;
@@ -40,10 +43,17 @@ void Parvel::ApplyState(const StateUpdate& u)
         if (const std::optional<double>& v = u.values[(size_t) i])
             Param(i)->SetPlain(*v);
 
-    // A new size reaches the editor at its next opening, a new range at its next drawing;
-    // without a graphics core there is nothing to resize or mark for redrawing now.
+    // A new size reaches an open editor now, a closed one at its next opening.
+    if (options.sizeIndex != oldSize && options.editorOpen)
+        ResizeEditor(options.sizeIndex);
     if (magRange != options.magRange)
+    {
         options.magRange = magRange;
+        if (freqDisplay)
+            freqDisplay->MarkDirty(false);
+    }
+    ApplyGainVisibility();
+    UpdateAnalyserViewRange();
 
     for (int i = 0; i < kNumParvelParams; ++i)
         ParamChanged(i);

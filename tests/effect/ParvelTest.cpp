@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "EditorLayout.h"
 #include "Parvel.h"
 #include "TempHome.h"
 
@@ -36,8 +37,8 @@ TEST_F(ParvelTest, WithoutSettingsFileStartsFromFactoryValuesAndOptions)
     ExpectFactoryParams(fx);
     const EditorOptions& o = fx.Options();
     EXPECT_EQ(o.sizeIndex, 0);
-    EXPECT_EQ(EditorOptions::WidthOfSize(o.sizeIndex), 204);
-    EXPECT_EQ(EditorOptions::HeightOfSize(o.sizeIndex), 379);
+    EXPECT_EQ(EditorLayout::EditorWidthFor(o.sizeIndex), 204);
+    EXPECT_EQ(EditorLayout::EditorHeightFor(o.sizeIndex), 379);
     EXPECT_FALSE(fx.AnalyserOn());
     EXPECT_TRUE(o.analyserInput);
     EXPECT_FALSE(o.showGain);

@@ -53,6 +53,9 @@ void ITestBinding::GetTransportInfo(TransportInfo& info)
 void ITestBinding::RequestEditorResize(int width, int height)
 {
     resizeRequests.emplace_back(width, height);
+    // A host that resizes its window at once and reports back, as VST2 hosts do.
+    if (answerResizeRequests)
+        EditorResized();
 }
 
 bool ITestBinding::SendMidiToHost(const MidiMessage& msg)

@@ -28,6 +28,8 @@ public:
     bool SendMidiToHost(const MidiMessage& msg) override;
     void ShowHostParamMenu(int paramIdx, int x, int y) override;
 
+    // Whether a resize request is answered at once with EditorResized.
+    bool answerResizeRequests = true;
     // What the binding answers for the transport queries.
     TransportInfo transport;
 
