@@ -8,6 +8,7 @@
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Steinberg;
@@ -214,6 +215,16 @@ void IPlugVST3::RequestEditorResize(int width, int height)
 {
     if (GetGUI() == nullptr)
         return;
-    if (IPlugVST3View* view = FirstView())
-        view->RequestResize(width, height);
+    // The host answers with onSize on the view, as a rule from within its resizeView, and the
+    // editor is rebuilt there. Without a view or a frame, or when the host does not answer at
+    // once, the rebuild happens here, so the editor is never left without controls.
+    IPlugVST3View* view = FirstView();
+    if (view && view->RequestResize(width, height))
+        return;
+    EditorResized();
+}
+
+void IPlugVST3::RemoveView(IPlugVST3View* view)
+{
+    mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
 }

@@ -78,12 +78,15 @@ public:
     void ShowHostParamMenu(int paramIdx, int x, int y) override;
     void RequestEditorResize(int width, int height) override;
     bool SendMidiToHost(const MidiMessage&) override { return false; }
+    // The module the artwork is loaded from: the copy of the module handle InitDll makes.
+    void* ResourceModule() const override { return sResourceModule; }
+    static void SetResourceModule(void* module) { sResourceModule = module; }
 
-    // The views createView made, oldest first; the list does not own them. A view empties the
-    // whole list when it is destroyed.
+    // The views createView made, oldest first; the list does not own them. A view leaves the
+    // list when it is destroyed; the others stay and keep receiving resize requests.
     int NViews() const { return (int) mViews.size(); }
     IPlugVST3View* FirstView() const { return mViews.empty() ? nullptr : mViews.front(); }
-    void ClearViews() { mViews.clear(); }
+    void RemoveView(IPlugVST3View* view);
 
     OBJ_METHODS(IPlugVST3, SingleComponentEffect)
 
@@ -98,6 +101,7 @@ private:
     template <typename Sample>
     void ConnectBuses(Steinberg::Vst::ProcessData& data);
 
+    static inline void* sResourceModule = nullptr;
     Steinberg::Vst::ProcessContext mProcessContext{};
     std::vector<IPlugVST3View*> mViews;
     // Set while setState restores the effect state; ParamChanged during it marks the state as applied.

@@ -20,22 +20,26 @@ IPlugVST3View::IPlugVST3View(IPlugVST3* plug) : mPlug(plug)
 
 IPlugVST3View::~IPlugVST3View()
 {
-    mPlug->ClearViews();
+    mPlug->RemoveView(this);
     mPlug->release();
 }
 
+// Only an editor with native windows (Windows) can be shown in a host's window.
 tresult PLUGIN_API IPlugVST3View::isPlatformTypeSupported(FIDString type)
 {
-    if (mPlug->GetGUI() == nullptr || type == nullptr)
+    const IEditorLink* editor = mPlug->GetGUI();
+    if (editor == nullptr || type == nullptr || !editor->HasNativeWindows())
         return kResultFalse;
     return std::strcmp(type, kPlatformTypeHWND) == 0 ? kResultOk : kResultFalse;
 }
 
-// The editor's native window belongs to the Windows editor; on other platforms no window
-// type is supported, so only the open and close hooks run.
-tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString)
+// For another platform type no window opens, but the effect still hears of the opening.
+tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
 {
-    if (mPlug->GetGUI() == nullptr)
+    IEditorLink* editor = mPlug->GetGUI();
+    if (editor == nullptr)
+        return kResultFalse;
+    if (type != nullptr && std::strcmp(type, kPlatformTypeHWND) == 0 && editor->OpenEditorWindow(parent) == nullptr)
         return kResultFalse;
     systemWindow = parent;
     mPlug->EditorOpened();
@@ -44,17 +48,21 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString)
 
 tresult PLUGIN_API IPlugVST3View::removed()
 {
-    if (mPlug->GetGUI() != nullptr)
+    if (IEditorLink* editor = mPlug->GetGUI())
+    {
         mPlug->EditorClosed();
+        editor->CloseEditorWindow();
+    }
     systemWindow = nullptr;
     return kResultOk;
 }
 
 tresult PLUGIN_API IPlugVST3View::getSize(ViewRect* size)
 {
-    if (mPlug->GetGUI() == nullptr || size == nullptr)
+    const IEditorLink* editor = mPlug->GetGUI();
+    if (editor == nullptr || size == nullptr)
         return kResultFalse;
-    *size = rect;
+    *size = ViewRect(0, 0, editor->Width(), editor->Height());
     return kResultOk;
 }
 
@@ -71,11 +79,14 @@ tresult PLUGIN_API IPlugVST3View::onSize(ViewRect* newSize)
     return kResultOk;
 }
 
-void IPlugVST3View::RequestResize(int width, int height)
+bool IPlugVST3View::RequestResize(int width, int height)
 {
     if (plugFrame == nullptr)
-        return;
+        return false;
     mResizeRequested = true;
     ViewRect r(0, 0, width, height);
     plugFrame->resizeView(this, &r);
+    const bool answered = !mResizeRequested;
+    mResizeRequested = false;
+    return answered;
 }

@@ -15,7 +15,7 @@ class IPlugVST3View : public Steinberg::CPluginView
 public:
     // Holds one reference to the plug-in for the view's life.
     explicit IPlugVST3View(IPlugVST3* plug);
-    // Empties the plug-in's whole views list, then releases the plug-in.
+    // Leaves the plug-in's views list, then releases the plug-in.
     ~IPlugVST3View() override;
 
     Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString type) SMTG_OVERRIDE;
@@ -40,8 +40,9 @@ public:
     }
 
     // The plug-in asks the host to resize the view to (0, 0, width, height); the host's onSize
-    // completes it. Nothing happens while the host has set no frame.
-    void RequestResize(int width, int height);
+    // completes it. True when the host answered with onSize before returning; false when it has
+    // set no frame, refused, or will answer later (the request is then dropped).
+    bool RequestResize(int width, int height);
     bool ResizeRequested() const { return mResizeRequested; }
 
     OBJ_METHODS(IPlugVST3View, CPluginView)
