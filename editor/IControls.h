@@ -136,4 +136,5 @@ private:
 };
 
 // Reads a typed frequency: "250" is 250 Hz; "1.5", "1,5", "1k5", "1.5k" and "2k" are kilohertz.
+// A point or comma without "k" means kilohertz only up to 20 ("100.5" is 100.5 Hz).
 double KiloTextParser(const char* text);

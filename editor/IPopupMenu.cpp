@@ -46,20 +46,18 @@ std::string IPopupMenu::DisplayText(int idx) const
     return std::string(buf) + item->Text();
 }
 
-IPopupMenuTree::IPopupMenuTree(IPopupMenu* top) : mTop(top)
-{
-    // Breadth-first over the tree; a menu reachable twice is owned once.
-    if (top)
-        mAll.push_back(top);
-    for (size_t i = 0; i < mAll.size(); ++i)
-        for (int k = 0; k < mAll[i]->NItems(); ++k)
-            if (IPopupMenu* sub = mAll[i]->Item(k)->Submenu())
-                if (std::find(mAll.begin(), mAll.end(), sub) == mAll.end())
-                    mAll.push_back(sub);
-}
-
 IPopupMenuTree::~IPopupMenuTree()
 {
-    for (IPopupMenu* m : mAll)
+    // Collected now rather than when the tree was made, so that menus built top-down are owned
+    // too. Breadth-first; a menu reachable twice is deleted once.
+    std::vector<IPopupMenu*> all;
+    if (mTop)
+        all.push_back(mTop);
+    for (size_t i = 0; i < all.size(); ++i)
+        for (int k = 0; k < all[i]->NItems(); ++k)
+            if (IPopupMenu* sub = all[i]->Item(k)->Submenu())
+                if (std::find(all.begin(), all.end(), sub) == all.end())
+                    all.push_back(sub);
+    for (IPopupMenu* m : all)
         delete m;
 }

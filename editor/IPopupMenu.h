@@ -81,8 +81,9 @@ private:
 class IPopupMenuTree
 {
 public:
-    // Takes ownership of top and of every submenu reachable from it.
-    explicit IPopupMenuTree(IPopupMenu* top);
+    // Takes ownership of top and of every submenu reachable from it when the tree is released,
+    // including submenus added after the tree was made.
+    explicit IPopupMenuTree(IPopupMenu* top) : mTop(top) {}
     ~IPopupMenuTree();
     IPopupMenuTree(const IPopupMenuTree&) = delete;
     IPopupMenuTree& operator=(const IPopupMenuTree&) = delete;
@@ -91,5 +92,4 @@ public:
 
 private:
     IPopupMenu* mTop;
-    std::vector<IPopupMenu*> mAll;
 };
