@@ -295,3 +295,69 @@ TEST(FrequencyDisplayDraw, AQChangeBelowItsThresholdLeavesTheCurvesALargerOneRec
         }
     }
 }
+
+TEST(FrequencyDisplayDraw, ABellAtTheTopFrequencyWritesNothingPastThePlotsColumns)
+{
+    DisplayFixture f;
+    f.Set(kBand_High, 1);
+    f.Set(kFreq_High, 20000);
+    f.Set(kGain_High, 12);
+    f.gfx->Tick();
+    const int n = f.display->Columns();
+    const std::vector<float>& curve = f.display->Curve(3);
+    ASSERT_GT((int) curve.size(), n);
+    EXPECT_EQ(curve[(size_t) n], 0.0f) << "the bell's column lies one past the plot and stays unwritten";
+    EXPECT_GT(curve[(size_t) n - 1], 6.0f) << "the last column still shows the bell";
+}
+
+TEST(FrequencyDisplayDraw, DegenerateSizesAndRangesDivideByNothing)
+{
+    const struct
+    {
+        IRect rect;
+        float range;
+    } cases[] = {
+        {IRect(5, 5, 199, 114), 0.0f},         // a range of zero from nowhere the options allow
+        {IRect(5, 5, 25, 25), 24.0f},          // narrower and lower than the margins
+        {IRect(5, 5, 33, 33), 24.0f},          // exactly the margins: no width, no height
+        {IRect(0, 0, 0, 0), 24.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "rect width " << c.rect.W() << ", range " << c.range);
+        DisplayFixture f;
+        f.effect->Options().magRange = c.range;
+        auto* d = new FrequencyDisplay(f.effect.get(), c.rect);
+        f.gfx->AddControl(d);
+        f.Set(kBand_LoMid, 1);
+        f.Set(kGain_LoMid, 12);
+        f.gfx->DispatchMouseOver(c.rect.L + 1, c.rect.T + 1, IMouseKeys());
+        f.gfx->Tick();
+        for (float v : {0.0f, 10.0f, 50.0f})
+        {
+            EXPECT_TRUE(std::isfinite(d->FreqOfX(v)));
+            EXPECT_TRUE(std::isfinite(d->DbOfY(v)));
+            EXPECT_TRUE(std::isfinite(d->YOfDb(v)));
+        }
+        for (float v : d->TotalCurve())
+            EXPECT_TRUE(std::isfinite(v));
+    }
+}
+
+TEST(FrequencyDisplayDraw, ANewEditorScaleRebuildsTheColumnsBeforeTheLayoutDoes)
+{
+    // A restored state may change the size while the display of the old layout still stands.
+    DisplayFixture f;
+    f.effect->Options().showBgText = false;
+    f.Set(kBand_LoMid, 1);
+    f.Set(kFreq_LoMid, 1000);
+    f.Set(kGain_LoMid, 12);
+    f.gfx->Tick();
+    ASSERT_EQ(f.display->Columns(), 167);
+
+    f.effect->Options().sizeIndex = 2; // margins of 28 pixels on the 194-pixel display: 139 columns
+    f.gfx->Tick();
+    EXPECT_EQ(f.display->Columns(), 139);
+    const int x = f.HandleX(1);
+    EXPECT_EQ(f.Pixel(x, (int) f.display->YOfDb(12)), kWhite) << "the peak in its handle's column";
+}
