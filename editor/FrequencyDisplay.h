@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The control at the top of the editor: the equaliser's response over a logarithmic frequency
 // axis, one draggable handle per band and per cut filter, and the band analyser. Drawing is in
-// FrequencyDisplay.cpp, the mouse in FrequencyDisplayMouse.cpp.
+// FrequencyDisplayDraw.cpp, the mouse in FrequencyDisplayMouse.cpp.
 //
 // Threads: the editor's thread only. It reads the parameters (relaxed atomics) and designs its
 // own copies of the filter sections from them, so the curves always show the parameters as they
@@ -9,7 +9,9 @@
 #pragma once
 
 #include "AnalyserView.h"
+#include "CutFilterChain.h"
 #include "IControl.h"
+#include "MZTiBiquadParams.h"
 
 #include <array>
 #include <memory>
@@ -80,11 +82,22 @@ public:
 private:
     float Scale() const;
     float MagRange() const;
+    // The plot's first and last pixel column for the current scale, and the columns between
+    // them (one curve point each), at most the display's width.
+    void ColumnRange(int& x0, int& x1) const;
+    int ColumnCount() const;
     void RebuildTables();
+    void DesignSections();
     void RecomputeCurves();
     void DrawGrid(IGraphics& g);
     void DrawCurve(IGraphics& g, const std::vector<float>& dB, const IRGBA& colour);
     void DrawHandles(IGraphics& g);
+    // Host edit gestures around a handle drag, and the cursor a fine drag hid.
+    void BeginDragGestures(int handle);
+    void EndDragGestures();
+    void ShowCursorAgain();
+    // Whether the graphics core holding the display is alive and attached to the effect.
+    bool EditorAlive() const;
 
     Parvel* effect;
     std::unique_ptr<AnalyserView> analyserView;
@@ -103,4 +116,17 @@ private:
     std::vector<float> freqTable, phiTable, totalCurve;
     std::array<std::vector<float>, kNumHandles> curves;
     ParamSnapshot snapshot, previousSnapshot;
+
+    // The display's own sections, designed from the snapshot like the audio path's.
+    CutFilterChain highPass, lowPass;
+    FilterStage::MZTiBiquadParams bandSections[4];
+    // What the last drawing used, so that a change of any of them redraws.
+    float drawnScale = 0.0f;
+    float drawnMagRange = 0.0f;
+    bool drawnBgText = false;
+    // Parameters whose host gesture a press opened (-1: none), and whether it hid the cursor.
+    std::array<int, 2> openGestures{{-1, -1}};
+    bool cursorHidden = false;
+    ITextStyle labelStyle;
+    ITextStyle nameStyle;
 };

@@ -62,6 +62,9 @@ public:
     virtual void* NativeWindow() = 0;
     virtual void HideCursor() = 0;
     virtual void RestoreCursor() = 0;
+    // Whether HideCursor hid the cursor and nothing has restored it since. Not virtual: a control
+    // deleted while the core is being destroyed may ask.
+    bool CursorHidden() const { return mCursorHidden; }
     virtual std::unique_ptr<RMemBitmap> LoadBitmapResource(int id, const char* name) = 0;
     // Ends an open text entry without applying it: the control it belongs to is about to go.
     virtual void CancelTextEntry() {}

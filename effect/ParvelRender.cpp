@@ -5,6 +5,7 @@
 // plug-in lock for the whole call.
 #include "Parvel.h"
 
+#include "EqualiserDesign.h"
 #include "ScopedFlushToZero.h"
 
 #include <algorithm>
@@ -14,32 +15,13 @@ namespace
 {
 // ln(10)/20: exp(dB * this) is 10^(dB/20).
 constexpr double kDbToLog = 0.1151292546497;
-
-// Order parameters hold 0..7; the chain's order N is value + 1, rounded to absorb a value a
-// hair off the integer.
-int CutOrderOf(double value) { return (int) (value + 1.5); }
 } // namespace
 
 void Parvel::UpdateFilters()
 {
-    const auto fs = (float) GetSampleRate();
-
-    highPass.Update(CutOrderOf(ParamValue(kOrder_HP)), (float) ParamValue(kFreq_HP), CutKind::HighPass, fs);
-    lowPass.Update(CutOrderOf(ParamValue(kOrder_LP)), (float) ParamValue(kFreq_LP), CutKind::LowPass, fs);
-
-    const FilterShape shapes[kNumBands] = {
-        ParamOn(kLoShelf) ? FilterShape::LowShelf : FilterShape::Bell,
-        FilterShape::Bell,
-        FilterShape::Bell,
-        ParamOn(kHiShelf) ? FilterShape::HighShelf : FilterShape::Bell,
-    };
-    // Switched-off bands are designed all the same, so they resume with current coefficients.
-    for (int k = 0; k < kNumBands; ++k)
-    {
-        const int base = kParamsPerBand * k;
-        bands[k].params.Update((float) ParamValue(base + 1), (float) ParamValue(base + 2),
-                               (float) ParamValue(base + 3), shapes[k], fs);
-    }
+    const EqualiserSections sections{
+        &highPass, &lowPass, {&bands[0].params, &bands[1].params, &bands[2].params, &bands[3].params}};
+    DesignEqualiser(EqualiserSettings::Read(*this), GetSampleRate(), sections);
 
     outputGainFactor = options.showGain ? std::exp(ParamValue(kGain) * kDbToLog) : 1.0;
 }
