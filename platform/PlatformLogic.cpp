@@ -110,30 +110,44 @@ IPopupMenu* PlatformLogic::ChooseMenuCommand(const std::vector<MenuCommand>& com
     return c.menu;
 }
 
+namespace
+{
+// The item of menu that path reaches: an item whose text is the whole path, or a submenu entry
+// whose text and a "/" begin it and whose submenu holds the rest. Texts may hold "/" themselves
+// ("+/- 12 dB"), so every split is tried.
+bool FindPath(IPopupMenu* menu, const std::string& path, int depth, IPopupMenu*& found, int& item)
+{
+    if (!menu || depth > 16)
+        return false;
+    for (int i = 0; i < menu->NItems(); ++i)
+    {
+        const IPopupMenuItem* it = menu->Item(i);
+        if (it->IsSeparator())
+            continue;
+        const std::string& text = it->Text();
+        if (path == text)
+        {
+            found = menu;
+            item = i;
+            return true;
+        }
+        if (it->Submenu() && path.size() > text.size() && path.compare(0, text.size(), text) == 0 &&
+            path[text.size()] == '/' && FindPath(it->Submenu(), path.substr(text.size() + 1), depth + 1, found, item))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 int PlatformLogic::FindMenuCommand(IPopupMenu* top, const std::string& path)
 {
+    IPopupMenu* menu = nullptr;
+    int item = -1;
+    if (!FindPath(top, path, 0, menu, item))
+        return -1;
     const std::vector<MenuCommand> commands = NumberMenuCommands(top);
-    IPopupMenu* menu = top;
-    size_t start = 0;
-    while (menu)
-    {
-        const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        int found = -1;
-        for (int i = 0; i < menu->NItems() && found < 0; ++i)
-            if (!menu->Item(i)->IsSeparator() && menu->Item(i)->Text() == part)
-                found = i;
-        if (found < 0)
-            return -1;
-        if (slash == std::string::npos)
-        {
-            for (size_t id = 0; id < commands.size(); ++id)
-                if (commands[id].menu == menu && commands[id].item == found)
-                    return (int) id;
-            return -1;
-        }
-        menu = menu->Item(found)->Submenu();
-        start = slash + 1;
-    }
+    for (size_t id = 0; id < commands.size(); ++id)
+        if (commands[id].menu == menu && commands[id].item == item)
+            return (int) id;
     return -1;
 }

@@ -86,6 +86,6 @@ std::vector<MenuCommand> NumberMenuCommands(IPopupMenu* top);
 IPopupMenu* ChooseMenuCommand(const std::vector<MenuCommand>& commands, int id);
 
 // The command id of the item reached by path: item texts joined by "/" through submenus
-// ("Size/Huge"); -1 when there is none.
+// ("Size/Huge", "Frequency View/+/- 12 dB"); -1 when there is none.
 int FindMenuCommand(IPopupMenu* top, const std::string& path);
 } // namespace PlatformLogic

@@ -11,14 +11,6 @@
 
 namespace
 {
-// Stands for a band switch of the editor: bound to its parameter, draws nothing.
-class BoundControl : public IControl
-{
-public:
-    BoundControl(IPlugBase* plug, const IRect& r, int paramIdx) : IControl(plug, r, paramIdx) {}
-    bool Draw(IGraphics&) override { return true; }
-};
-
 bool Contains(const std::vector<int>& v, int x)
 {
     return std::find(v.begin(), v.end(), x) != v.end();
@@ -67,8 +59,8 @@ TEST(FrequencyDisplayMouse, OfTwoHandlesOnOneSpotTheLowerIndexIsPicked)
 TEST(FrequencyDisplayMouse, GrabbingASwitchedOffBandSwitchesItOnInsideGesturesAndItsSwitchFollows)
 {
     DisplayFixture f;
-    auto* loMidSwitch = new BoundControl(f.effect.get(), IRect(0, 200, 20, 220), kBand_LoMid);
-    f.gfx->AddControl(loMidSwitch);
+    IControl* loMidSwitch = f.effect->FindControlForParam(kBand_LoMid);
+    ASSERT_NE(loMidSwitch, nullptr);
     f.Set(kFreq_LoMid, 1000);
     f.gfx->Tick();
     ASSERT_EQ(f.Value(kBand_LoMid), 0.0);

@@ -102,7 +102,8 @@ TEST_F(EffectEditorTest, ARestoredStateResizesAnOpenEditorAndAppliesItsOptions)
     EXPECT_TRUE(fx->sizeButton->IsHidden());
     EXPECT_EQ(fx->analyserView->DbLow(), -60.0f);
     EXPECT_EQ(fx->analyserView->DbHigh(), 0.0f);
-    EXPECT_NEAR(fx->freqDisplay->YOfDb(6.0f), fx->freqDisplay->YOfDb(24.0f), 1e-3);
+    EXPECT_EQ(fx->Options().magRange, 6.0f);
+    EXPECT_EQ(fx->freqDisplay->YOfDb(6.0f), 8 + 21 + 0.5f) << "+6 dB is the top of the plot at size 1";
     gfx->Tick();
     EXPECT_FALSE(gfx->Presented().empty());
 }
@@ -115,7 +116,7 @@ TEST_F(EffectEditorTest, AHostThatNeverAnswersAResizeDoesNotLeaveAnEmptyEditor)
     EXPECT_EQ(gfx->NControls(), 0) << "waiting for the host";
     EXPECT_EQ(fx->freqDisplay, nullptr) << "no reference outlives its control";
     EXPECT_EQ(fx->analyserView, nullptr);
-    ChooseInMainMenu(""); // nothing to hit: no crash
+    Choose(100, 60, ""); // nothing to hit: no crash
     fx->ApplyGainVisibility();
     fx->UpdateAnalyserViewRange();
     Close();

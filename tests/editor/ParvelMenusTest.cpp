@@ -142,13 +142,16 @@ TEST_F(EffectEditorTest, TheGainRangeItemsRedrawTheDisplayWithTheNewRange)
     Open();
     ChooseInMainMenu("Frequency View/+/- 12 dB");
     EXPECT_EQ(fx->Options().magRange, 12.0f);
-    EXPECT_NEAR(fx->freqDisplay->YOfDb(12.0f), fx->freqDisplay->YOfDb(24.0f), 1e-3)
-        << "+12 dB is the top of the plot now";
+    EXPECT_EQ(fx->freqDisplay->YOfDb(12.0f), 5 + 14 + 0.5f) << "+12 dB is the top of the plot now";
     fx->Options().magRange = 10.0f; // from a restored state: no item checked
     ChooseInMainMenu("");
     for (const auto& [text, flags] : ItemsOf(LastMenu()))
+    {
         if (text.rfind("Frequency View/", 0) == 0)
+        {
             EXPECT_EQ(flags & C, 0) << text;
+        }
+    }
 }
 
 TEST_F(EffectEditorTest, SizeItemsResizeAnOpenEditorAndTheCurrentSizeChangesNothing)
@@ -228,6 +231,10 @@ TEST_F(EffectEditorTest, SortPeakBandsIsNeverCheckedAndSortsTheBells)
     EXPECT_EQ(fx->Param(kFreq_HiMid)->Value(), 3000.0);
     ChooseInMainMenu("");
     for (const auto& [text, flags] : ItemsOf(LastMenu()))
+    {
         if (text == "Sort Peak Bands")
+        {
             EXPECT_EQ(flags, 0);
+        }
+    }
 }

@@ -135,6 +135,7 @@ TEST(PlatformLogic, MenuCommandsAreNumberedOverTheTreeDepthFirstFromZero)
 
     EXPECT_EQ(FindMenuCommand(top, "Size/More/A"), 7);
     EXPECT_EQ(FindMenuCommand(top, "View/12 dB"), 10);
+    EXPECT_EQ(FindMenuCommand(top, "View/Range"), 9);
     EXPECT_EQ(FindMenuCommand(top, "Size/Large"), -1);
     EXPECT_EQ(FindMenuCommand(top, "Size"), 1);
 }

@@ -48,11 +48,9 @@ TEST_F(ParvelTest, WithoutSettingsFileStartsFromFactoryValuesAndOptions)
     EXPECT_EQ(o.analyserTop - o.analyserRange, -50.0f);
     EXPECT_EQ(o.analyserTop, 10.0f);
     EXPECT_EQ(fx.OutputGainFactor(), 1.0);
-    EXPECT_EQ(fx.gainDisplay, nullptr);
-    EXPECT_EQ(fx.sizeButton, nullptr);
-    EXPECT_EQ(fx.freqDisplay, nullptr);
-    EXPECT_EQ(fx.analyserView, nullptr);
-    EXPECT_EQ(fx.GetGUI(), nullptr);
+    ASSERT_NE(fx.GetGUI(), nullptr) << "every instance has its editor from the start";
+    EXPECT_EQ(fx.GetGUI()->Width(), 204);
+    EXPECT_EQ(fx.GetGUI()->Height(), 379);
 }
 
 TEST_F(ParvelTest, SavedDefaultsChangeOnlyWhatTheyHold)

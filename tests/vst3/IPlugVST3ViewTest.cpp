@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor view while the plug-in has no editor: views are made only for "editor", answer
-// false wherever they would need the editor, and keep the plug-in alive until released.
+// The editor view through the built module: views are made only for "editor", report the
+// editor's size from the start, open and close the editor around attached and removed, and carry
+// resize requests to the host's frame (here from a restored state with another size). This
+// platform has no native windows: no window type is supported, but attaching still opens the
+// editor for the effect.
 #include "Vst3TestHost.h"
 
 #include "pluginterfaces/gui/iplugview.h"
+
+#include <string>
 
 using namespace Steinberg;
 
@@ -12,10 +17,12 @@ namespace
 class RecordingFrame : public IPlugFrame
 {
 public:
-    tresult PLUGIN_API resizeView(IPlugView*, ViewRect*) SMTG_OVERRIDE
+    // A host that answers at once with onSize, or one that answers later (never, here).
+    explicit RecordingFrame(bool answer = true) : answers(answer) {}
+    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* r) SMTG_OVERRIDE
     {
-        ++resizeRequests;
-        return kResultOk;
+        requests.push_back(*r);
+        return answers ? view->onSize(r) : kResultOk;
     }
     tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
     {
@@ -24,8 +31,30 @@ public:
     }
     uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
     uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
-    int resizeRequests = 0;
+    bool answers;
+    std::vector<ViewRect> requests;
 };
+
+// The plug-in's state with its guisize attribute replaced.
+std::vector<char> WithGuiSize(std::vector<char> state, const char* guisize)
+{
+    std::string text(state.begin(), state.end());
+    const size_t at = text.find("guisize=\"");
+    const size_t end = text.find('"', at + 9);
+    text.replace(at + 9, end - at - 9, guisize);
+    // The blob's length field counts the XML text, which just changed length.
+    const uint32_t n = (uint32_t) (text.size() - 8 - 1 - 4);
+    for (int i = 0; i < 4; ++i)
+        text[(size_t) (4 + i)] = (char) ((n >> (8 * i)) & 0xFF);
+    return std::vector<char>(text.begin(), text.end());
+}
+
+ViewRect SizeOf(IPlugView* view)
+{
+    ViewRect r;
+    EXPECT_EQ(view->getSize(&r), kResultOk);
+    return r;
+}
 } // namespace
 
 TEST(IPlugVST3View, IsMadeOnlyForTheEditorName)
@@ -39,32 +68,84 @@ TEST(IPlugVST3View, IsMadeOnlyForTheEditorName)
     EXPECT_EQ(view->release(), 0u) << "the host holds the only reference";
 }
 
-TEST(IPlugVST3View, AnswersFalseWithoutAnEditorAndTakesTheHostsSizes)
+TEST(IPlugVST3View, ReportsTheEditorsSizeBeforeAttachingAndKeepsItAgainstTheHostsSizes)
 {
     TestPlugin plug;
     IPlugView* view = plug.controller()->createView("editor");
     ASSERT_NE(view, nullptr);
+    ViewRect size = SizeOf(view);
+    EXPECT_EQ(size.left, 0);
+    EXPECT_EQ(size.top, 0);
+    EXPECT_EQ(size.getWidth(), 204);
+    EXPECT_EQ(size.getHeight(), 379);
     for (FIDString type : {kPlatformTypeHWND, kPlatformTypeX11EmbedWindowID, "bogus"})
         EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << type;
+
+    RecordingFrame frame;
+    EXPECT_EQ(view->setFrame(&frame), kResultOk);
     int parent = 0;
-    EXPECT_EQ(view->attached(&parent, kPlatformTypeX11EmbedWindowID), kResultFalse);
-    ViewRect size{};
-    EXPECT_EQ(view->getSize(&size), kResultFalse);
+    EXPECT_EQ(view->attached(&parent, kPlatformTypeX11EmbedWindowID), kResultOk);
     EXPECT_EQ(view->onSize(nullptr), kResultOk);
     ViewRect hostSize(0, 0, 300, 200);
     EXPECT_EQ(view->onSize(&hostSize), kResultOk);
-    RecordingFrame frame;
-    EXPECT_EQ(view->setFrame(&frame), kResultOk);
+    EXPECT_EQ(SizeOf(view).getWidth(), 204) << "the host cannot resize the editor";
     EXPECT_EQ(view->canResize(), kResultFalse);
     EXPECT_EQ(view->checkSizeConstraint(&hostSize), kResultFalse);
     EXPECT_EQ(view->onWheel(1.0f), kResultFalse);
     EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
     EXPECT_EQ(view->onKeyUp(u'a', 0, 0), kResultFalse);
     EXPECT_EQ(view->onFocus(true), kResultFalse);
+    EXPECT_TRUE(frame.requests.empty());
     EXPECT_EQ(view->removed(), kResultOk);
-    EXPECT_EQ(frame.resizeRequests, 0);
     view->setFrame(nullptr);
     view->release();
+}
+
+TEST(IPlugVST3View, ARestoredSizeReachesTheHostsFrameWhetherOrNotItAnswers)
+{
+    for (bool answers : {true, false})
+    {
+        TestPlugin plug;
+        IPlugView* view = plug.controller()->createView("editor");
+        ASSERT_NE(view, nullptr);
+        RecordingFrame frame(answers);
+        view->setFrame(&frame);
+        int parent = 0;
+        ASSERT_EQ(view->attached(&parent, kPlatformTypeX11EmbedWindowID), kResultOk);
+        const std::vector<char> state = plug.getState();
+        ASSERT_EQ(plug.setState(WithGuiSize(state, "2")), kResultOk);
+        ASSERT_EQ(frame.requests.size(), 1u) << (answers ? "answering" : "silent") << " host";
+        EXPECT_EQ(frame.requests[0].getWidth(), 408);
+        EXPECT_EQ(frame.requests[0].getHeight(), 758);
+        EXPECT_EQ(SizeOf(view).getWidth(), 408);
+        EXPECT_EQ(SizeOf(view).getHeight(), 758);
+        ASSERT_EQ(plug.setState(state), kResultOk);
+        EXPECT_EQ(frame.requests.size(), 2u);
+        EXPECT_EQ(SizeOf(view).getWidth(), 204);
+        view->removed();
+        view->setFrame(nullptr);
+        view->release();
+    }
+}
+
+TEST(IPlugVST3View, ReleasingOneOfTwoViewsLeavesTheOtherItsResizeRequests)
+{
+    TestPlugin plug;
+    IPlugView* first = plug.controller()->createView("editor");
+    IPlugView* second = plug.controller()->createView("editor");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    RecordingFrame frame;
+    second->setFrame(&frame);
+    int parent = 0;
+    second->attached(&parent, kPlatformTypeX11EmbedWindowID);
+    EXPECT_EQ(first->release(), 0u);
+    ASSERT_EQ(plug.setState(WithGuiSize(plug.getState(), "1.5")), kResultOk);
+    ASSERT_EQ(frame.requests.size(), 1u);
+    EXPECT_EQ(frame.requests[0].getWidth(), 306);
+    second->removed();
+    second->setFrame(nullptr);
+    second->release();
 }
 
 TEST(IPlugVST3View, ViewsKeepThePluginAliveInAnyReleaseOrder)
@@ -77,6 +158,6 @@ TEST(IPlugVST3View, ViewsKeepThePluginAliveInAnyReleaseOrder)
     EXPECT_NE(first, second);
     second->release();
     plug.reset(); // terminates and drops the host's references to the plug-in
-    EXPECT_EQ(first->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse) << "the plug-in is still alive";
+    EXPECT_EQ(SizeOf(first).getWidth(), 204) << "the plug-in and its editor are still alive";
     EXPECT_EQ(first->release(), 0u);
 }
