@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// parvel-editor-host MODULE: a Windows host for the editor. It loads a VST3 module with
+// parvel-editor-host MODULE | --vst2 PLUGIN: a Windows host for the editor. It loads a VST3 module with
 // LoadLibrary and GetPluginFactory as a Windows DAW does, attaches the editor view to a window of
 // its own and drives it with real window messages: clicks, drags and the wheel on knobs and on
 // the display's handles, a typed value, the native popup menu, a resize through the host frame,
 // and the timer's repaints read back from the screen. It prints one line per check and exits
-// with 1 when any check failed (2 when the module cannot be used at all).
+// with 1 when any check failed (2 when the module cannot be used at all). With --vst2 it opens a
+// VST 2.4 plug-in's editor in its window instead (EditorHostVst2.cpp).
 #include "ComponentHandler.h"
+#include "HostChecks.h"
 #include "HostApplication.h"
 #include "HostWindow.h"
 #include "PluginInstance.h"
@@ -19,16 +21,6 @@ using namespace Steinberg;
 
 namespace
 {
-int gFailures = 0;
-
-void Check(bool ok, const std::string& what)
-{
-    std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-    std::fflush(stdout);
-    if (!ok)
-        ++gFailures;
-}
-
 bool Near(double a, double b, double tol)
 {
     return std::fabs(a - b) <= tol;
@@ -38,7 +30,6 @@ bool Near(double a, double b, double tol)
 struct EditCounts
 {
     int begins = 0, performs = 0, ends = 0;
-    double last = -1.0;
 };
 
 EditCounts EditsOf(const ComponentHandler& h, Vst::ParamID id, size_t from = 0)
@@ -54,10 +45,7 @@ EditCounts EditsOf(const ComponentHandler& h, Vst::ParamID id, size_t from = 0)
         else if (e.kind == ComponentHandler::EditKind::End)
             ++c.ends;
         else
-        {
             ++c.performs;
-            c.last = e.value;
-        }
     }
     return c;
 }
@@ -67,57 +55,16 @@ bool Balanced(const EditCounts& c)
     return c.begins > 0 && c.begins == c.ends && c.performs > 0;
 }
 
-// What the timer saw of the native menu while it was open, and the command it chose.
-struct MenuProbe
-{
-    HWND editor = nullptr;
-    bool opened = false;
-    int topItems = 0;
-    std::string sizeItem;
-    bool tinyChecked = false;
-    UINT hugeId = 0xFFFF;
-};
-MenuProbe gMenu;
-
-void CALLBACK ChooseHuge(HWND, UINT, UINT_PTR timer, DWORD)
-{
-    KillTimer(nullptr, timer);
-    HWND menuWnd = FindWindowA("#32768", nullptr);
-    HMENU top = menuWnd ? reinterpret_cast<HMENU>(SendMessageA(menuWnd, MN_GETHMENU, 0, 0)) : nullptr;
-    if (top)
-    {
-        gMenu.opened = true;
-        gMenu.topItems = GetMenuItemCount(top);
-        char text[64] = {};
-        GetMenuStringA(top, 3, text, sizeof text, MF_BYPOSITION);
-        gMenu.sizeItem = text;
-        if (HMENU size = GetSubMenu(top, 3))
-        {
-            gMenu.tinyChecked = (GetMenuState(size, 2, MF_BYPOSITION) & MF_CHECKED) != 0;
-            gMenu.hugeId = GetMenuItemID(size, 4);
-        }
-    }
-    // As a user's choice arrives: the menu closes and the command of the item is posted.
-    EndMenu();
-    if (gMenu.hugeId != 0xFFFF)
-        PostMessageA(gMenu.editor, WM_COMMAND, gMenu.hugeId, 0);
-}
-
 double Normalized(Vst::IEditController* c, Vst::ParamID id)
 {
     return c->getParamNormalized(id);
 }
 } // namespace
 
-int main(int argc, char** argv)
+int RunVst3(const char* path)
 {
-    if (argc < 2)
-    {
-        std::fprintf(stderr, "usage: parvel-editor-host MODULE.vst3\n");
-        return 2;
-    }
     std::string error;
-    auto module = PluginModule::Load(argv[1], error);
+    auto module = PluginModule::Load(path, error);
     if (!module)
     {
         std::fprintf(stderr, "parvel-editor-host: %s\n", error.c_str());
@@ -209,14 +156,14 @@ int main(int argc, char** argv)
         }
 
         // The native menu: a right click on the display, "Size", "Huge".
-        gMenu.editor = editor;
-        SetTimer(nullptr, 0, 300, ChooseHuge);
+        ChooseHugeFromMainMenu(editor);
         host.Move(100, 60);
         host.Press(100, 60, WM_RBUTTONDOWN, MK_RBUTTON);
         host.Release(100, 60, WM_RBUTTONUP, 0);
         HostWindow::Pump(200);
-        Check(gMenu.opened && gMenu.topItems == 10 && gMenu.sizeItem == "Size", "the native main menu opened");
-        Check(gMenu.tinyChecked && gMenu.hugeId != 0xFFFF, "its Size menu checks Tiny and numbers Huge");
+        const MenuProbe& menu = LastMenuProbe();
+        Check(menu.opened && menu.topItems == 10 && menu.sizeItem == "Size", "the native main menu opened");
+        Check(menu.tinyChecked && menu.hugeId != 0xFFFF, "its Size menu checks Tiny and numbers Huge");
         Check(!host.resizeRequests.empty() && host.resizeRequests.back().getWidth() == 408 &&
                   host.resizeRequests.back().getHeight() == 758,
               "choosing Huge asks the host frame for 408 x 758");
@@ -240,6 +187,22 @@ int main(int argc, char** argv)
     ctl->setComponentHandler(nullptr);
     plugin.reset();
     module.reset();
-    std::printf("%s: %d check%s failed\n", gFailures ? "FAILED" : "passed", gFailures, gFailures == 1 ? "" : "s");
-    return gFailures ? 1 : 0;
+    return 0;
+}
+
+int RunVst2(const char* path);
+
+int main(int argc, char** argv)
+{
+    const bool vst2 = argc == 3 && std::string(argv[1]) == "--vst2";
+    if (argc != 2 && !vst2)
+    {
+        std::fprintf(stderr, "usage: parvel-editor-host MODULE.vst3 | --vst2 PLUGIN.dll\n");
+        return 2;
+    }
+    const int status = vst2 ? RunVst2(argv[2]) : RunVst3(argv[1]);
+    if (status != 0)
+        return status;
+    std::printf("%s: %d check(s) failed\n", Failures() ? "FAILED" : "passed", Failures());
+    return Failures() ? 1 : 0;
 }
