@@ -155,6 +155,12 @@ void IControl::SetClamp(double lo, double hi)
     mClampHi = hi;
 }
 
+void IControl::FollowParam()
+{
+    if (const IParamSpec* p = Param())
+        SetValueFromEffect(p->NormalizedValue());
+}
+
 void IControl::PromptForValue()
 {
     IParamSpec* param = Param();

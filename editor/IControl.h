@@ -55,6 +55,9 @@ public:
     // Opens the value prompt for the bound parameter (text entry or value menu), unless the
     // control is unbound or prompting is disabled.
     void PromptForValue();
+    // Takes the bound parameter's normalised value as a value from the effect: how polling
+    // controls follow their parameter however it changed.
+    void FollowParam();
 
     IPlugBase* Plug() const { return mPlug; }
     // The graphics core that holds the control; null before it is attached.

@@ -121,8 +121,7 @@ void IEditorControl::MarkDirty(bool notifyEffect)
 
 bool IEditorControl::NeedsRedraw()
 {
-    if (const IParamSpec* p = Param())
-        SetValueFromEffect(p->NormalizedValue());
+    FollowParam();
     return IControl::NeedsRedraw();
 }
 

@@ -93,8 +93,7 @@ void IKnobPollingControl::MarkDirty(bool notifyEffect)
 
 bool IKnobPollingControl::NeedsRedraw()
 {
-    if (const IParamSpec* p = Param())
-        SetValueFromEffect(p->NormalizedValue());
+    FollowParam();
     return IKnobMultiControl::NeedsRedraw();
 }
 

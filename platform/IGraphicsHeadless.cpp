@@ -167,11 +167,10 @@ void IGraphicsHeadless::CancelTextEntry()
     mEntryParam = nullptr;
 }
 
-void IGraphicsHeadless::FinishEntry()
+void IGraphicsHeadless::FinishEntry(bool commit)
 {
     IControl* control = mEntryControl;
     IParamSpec* param = mEntryParam;
-    const bool commit = mEntry.state == PlatformLogic::TextEntryMachine::kCommit;
     // At most 31 characters are read back, as from the native field.
     const std::string text = mEntryText.substr(0, 31);
     EntryRecord& record = mEntries.back();
@@ -188,23 +187,8 @@ void IGraphicsHeadless::FinishEntry()
 
 void IGraphicsHeadless::Tick()
 {
-    switch (mEntry.OnTick())
-    {
-    case PlatformLogic::TextEntryMachine::Tick::Finish:
-        FinishEntry();
-        return;
-    case PlatformLogic::TextEntryMachine::Tick::Skip:
-        return;
-    case PlatformLogic::TextEntryMachine::Tick::Draw:
-        break;
-    }
-    IRect area;
-    if (CollectDirtyArea(area))
-    {
-        DrawArea(area);
-        if (mEntry.open)
-            mEntry.Redrawn();
-    }
+    PlatformLogic::TimerTick(
+        *this, mEntry, [this](bool commit) { FinishEntry(commit); }, [this](const IRect& area) { DrawArea(area); });
 }
 
 void IGraphicsHeadless::RedrawAll()

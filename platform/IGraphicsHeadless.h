@@ -78,7 +78,7 @@ public:
     void* Parent() const { return mParent; }
 
 private:
-    void FinishEntry();
+    void FinishEntry(bool commit);
 
     void* mResourceModule;
     void* mParent = nullptr;

@@ -68,6 +68,31 @@ struct TextEntryMachine
     void Redrawn() { state = kRedrawn; }
 };
 
+// The window timer's tick, the same on every platform: a text entry asked to end is finished
+// (finish(commit)) and the tick ends; an entry that just took the focus or was just drawn around
+// skips one tick; otherwise, when controls are dirty, draw(area) shows their area, and an open
+// entry is marked as drawn around.
+template <typename Graphics, typename Finish, typename Draw>
+void TimerTick(Graphics& g, TextEntryMachine& entry, Finish&& finish, Draw&& draw)
+{
+    switch (entry.OnTick())
+    {
+    case TextEntryMachine::Tick::Finish:
+        finish(entry.state == TextEntryMachine::kCommit);
+        return;
+    case TextEntryMachine::Tick::Skip:
+        return;
+    case TextEntryMachine::Tick::Draw:
+        break;
+    }
+    IRect area;
+    if (!g.CollectDirtyArea(area))
+        return;
+    draw(area);
+    if (entry.open)
+        entry.Redrawn();
+}
+
 // One command id of a native popup menu: the menu and the position of the item it chooses.
 struct MenuCommand
 {

@@ -317,33 +317,21 @@ LRESULT IGraphicsWin::HandleMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void IGraphicsWin::OnTimer()
 {
-    switch (mEntry.OnTick())
-    {
-    case PlatformLogic::TextEntryMachine::Tick::Finish:
-        EndTextEntry(mEntry.state == PlatformLogic::TextEntryMachine::kCommit);
-        return;
-    case PlatformLogic::TextEntryMachine::Tick::Skip:
-        return;
-    case PlatformLogic::TextEntryMachine::Tick::Draw:
-        break;
-    }
-    IRect area;
-    if (!CollectDirtyArea(area))
-        return;
-    RECT r = {area.L, area.T, area.R, area.B};
-    InvalidateRect(mWnd, &r, FALSE);
-    if (mEditWnd)
-    {
-        // Never under the field: it draws itself.
-        RECT field;
-        GetWindowRect(mEditWnd, &field);
-        MapWindowPoints(nullptr, mWnd, reinterpret_cast<POINT*>(&field), 2);
-        ValidateRect(mWnd, &field);
-        UpdateWindow(mWnd);
-        mEntry.Redrawn();
-    }
-    else
-        UpdateWindow(mWnd);
+    PlatformLogic::TimerTick(
+        *this, mEntry, [this](bool commit) { EndTextEntry(commit); },
+        [this](const IRect& area) {
+            RECT r = {area.L, area.T, area.R, area.B};
+            InvalidateRect(mWnd, &r, FALSE);
+            if (mEditWnd)
+            {
+                // Never under the field: it draws itself.
+                RECT field;
+                GetWindowRect(mEditWnd, &field);
+                MapWindowPoints(nullptr, mWnd, reinterpret_cast<POINT*>(&field), 2);
+                ValidateRect(mWnd, &field);
+            }
+            UpdateWindow(mWnd);
+        });
 }
 
 void IGraphicsWin::Paint()

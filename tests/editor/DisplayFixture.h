@@ -8,19 +8,13 @@
 #include "EditorLayout.h"
 #include "FrequencyDisplay.h"
 #include "IGraphicsHeadless.h"
+#include "MouseKeys.h"
 #include "Parvel.h"
 #include "TempHome.h"
 
 #include <cmath>
 #include <memory>
 
-inline IMouseKeys LeftButton(bool shift = false)
-{
-    IMouseKeys k;
-    k.L = true;
-    k.S = shift;
-    return k;
-}
 
 struct DisplayFixture
 {
@@ -54,12 +48,7 @@ struct DisplayFixture
     void DragTo(int x, int y, IMouseKeys keys = LeftButton()) { gfx->DispatchMouseDrag(x, y, keys); }
     void Release(int x, int y, IMouseKeys keys = LeftButton()) { gfx->DispatchMouseUp(x, y, keys); }
     static IMouseKeys Left(bool shift = false) { return LeftButton(shift); }
-    static IMouseKeys Right()
-    {
-        IMouseKeys k;
-        k.R = true;
-        return k;
-    }
+    static IMouseKeys Right() { return RightButton(); }
 
     // Sample rate, block size and a block of a stereo sine through the effect.
     void Prepare(double rate = 44100.0, int blockSize = 512)

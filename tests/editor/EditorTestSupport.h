@@ -4,6 +4,7 @@
 #pragma once
 
 #include "IGraphicsHeadless.h"
+#include "MouseKeys.h"
 #include "TestBinding.h"
 
 #include <functional>
@@ -91,18 +92,8 @@ struct EditorFixture
         gfx->DispatchMouseDown(x, y, keys);
         gfx->DispatchMouseUp(x, y, keys);
     }
-    static IMouseKeys Left()
-    {
-        IMouseKeys k;
-        k.L = true;
-        return k;
-    }
-    static IMouseKeys Right()
-    {
-        IMouseKeys k;
-        k.R = true;
-        return k;
-    }
+    static IMouseKeys Left() { return LeftButton(); }
+    static IMouseKeys Right() { return RightButton(); }
 
     EditorTestPlug plug;
     IGraphicsHeadless* gfx; // owned by the plug-in

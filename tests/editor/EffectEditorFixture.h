@@ -8,6 +8,7 @@
 #include "IControls.h"
 #include "IGUIResizeButton.h"
 #include "IGraphicsHeadless.h"
+#include "MouseKeys.h"
 #include "Parvel.h"
 #include "TempHome.h"
 
@@ -42,19 +43,8 @@ protected:
         gfx->CloseEditorWindow();
     }
     IControl* Control(int idx) const { return gfx->GetControl(idx); }
-    static IMouseKeys Left(bool shift = false)
-    {
-        IMouseKeys k;
-        k.L = true;
-        k.S = shift;
-        return k;
-    }
-    static IMouseKeys Right()
-    {
-        IMouseKeys k;
-        k.R = true;
-        return k;
-    }
+    static IMouseKeys Left(bool shift = false) { return LeftButton(shift); }
+    static IMouseKeys Right() { return RightButton(); }
     void Click(int x, int y, IMouseKeys keys = Left())
     {
         gfx->DispatchMouseDown(x, y, keys);
