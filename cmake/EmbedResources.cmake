@@ -91,3 +91,12 @@ extern const size_t RResourceCount = ${n};
     endif()
     target_link_libraries(${target} PUBLIC parvel_raster)
 endfunction()
+
+# parvel_link_gui_resources(TARGET): the editor artwork of resources/gui, embedded into the
+# deliverable TARGET. One object library serves every deliverable of the build.
+function(parvel_link_gui_resources target)
+    if(NOT TARGET parvel_gui_resources)
+        parvel_embed_resources(parvel_gui_resources ${PROJECT_SOURCE_DIR}/resources/gui/resources.txt)
+    endif()
+    target_link_libraries(${target} PRIVATE parvel_gui_resources)
+endfunction()

@@ -11,6 +11,10 @@
 #include <mutex>
 #include <new>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 using namespace Steinberg;
 
 namespace
@@ -45,6 +49,16 @@ void* ParvelModule::ResourceModuleHandle()
 
 extern "C" {
 
+#if defined(_WIN32)
+// The loader's instance handle, kept from process attach; InitDll copies it for the artwork.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        gModuleHandle = instance;
+    return TRUE;
+}
+#endif
+
 SMTG_EXPORT_SYMBOL bool InitDll()
 {
     gResourceModuleHandle = gModuleHandle;
@@ -56,6 +70,7 @@ SMTG_EXPORT_SYMBOL bool ExitDll()
     return true;
 }
 
+#if !defined(_WIN32)
 SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
 {
     gModuleHandle = sharedLibraryHandle;
@@ -66,6 +81,7 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
 {
     return ExitDll();
 }
+#endif
 
 SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
