@@ -6,8 +6,6 @@
 
 #include "ParvelParams.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -15,7 +13,9 @@
 
 namespace
 {
-// The names the shared library exports, read from its dynamic symbol table.
+#if !defined(_WIN32)
+// The names the shared library exports, read from its dynamic symbol table. (A Windows DLL's
+// export table is checked with objdump by the test PeImage.parvel_vst2.)
 std::set<std::string> ExportedSymbols(const std::string& path)
 {
     std::set<std::string> names;
@@ -33,11 +33,14 @@ std::set<std::string> ExportedSymbols(const std::string& path)
     ::pclose(pipe);
     return names;
 }
+#endif
 } // namespace
 
 TEST(IPlugVST, ExportsExactlyTheEntryPointUnderBothNames)
 {
+#if !defined(_WIN32)
     EXPECT_EQ(ExportedSymbols(PARVEL_VST2_PLUGIN), (std::set<std::string>{"VSTPluginMain", "main"}));
+#endif
     void* entry = TheModule().symbol("VSTPluginMain");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(TheModule().symbol("main"), entry) << "main is the same entry under its older name";
