@@ -174,6 +174,73 @@ TEST(SectionCascade, EveryLevelGivesTheSamplesOfTheSectionsOneAfterTheOther)
     }
 }
 
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+// Calls fn(arg) with the stack pointer `offset` bytes below a 16-byte boundary at the call. The
+// 32-bit Windows ABI promises a callee only 4-byte alignment, and hosts do call plug-ins so.
+extern "C" void CallWithStackOffset(void (*fn)(void*), void* arg, int offset) __asm__("parvel_call_with_stack_offset");
+__asm__(".text\n"
+        ".globl parvel_call_with_stack_offset\n"
+        "parvel_call_with_stack_offset:\n"
+        "    pushl %ebp\n"
+        "    movl %esp, %ebp\n"
+        "    movl 8(%ebp), %eax\n"
+        "    movl 12(%ebp), %ecx\n"
+        "    movl 16(%ebp), %edx\n"
+        "    andl $-16, %esp\n"
+        "    subl %edx, %esp\n"
+        "    subl $12, %esp\n"
+        "    pushl %ecx\n"
+        "    call *%eax\n"
+        "    movl %ebp, %esp\n"
+        "    popl %ebp\n"
+        "    ret\n");
+
+// The vector kernels keep their 16- and 32-byte vectors safe on such a stack (the compiler
+// realigns what needs it): every offset gives the plain loops' samples.
+TEST(SectionCascade, EveryLevelRunsOnAStackAlignedOnlyToFourBytes)
+{
+    for (SimdLevel level : dsptest::AvailableSimdLevels())
+        for (int offset : { 0, 4, 8, 12 })
+        {
+            SCOPED_TRACE(testing::Message() << dsptest::SimdLevelName(level) << ", offset " << offset);
+            struct Call
+            {
+                Setting setting;
+                std::vector<float> buf0, buf1;
+                SimdLevel level;
+            } call;
+            Setting reference;
+            std::mt19937 a(99), b(99), rng(5);
+            Design(call.setting, a, 48000.0f);
+            Design(reference, b, 48000.0f);
+            call.setting.highOn = call.setting.lowOn = reference.highOn = reference.lowOn = true;
+            for (int k = 0; k < 4; ++k)
+                call.setting.bandOn[k] = reference.bandOn[k] = true;
+            call.buf0 = Noise(rng, 300);
+            call.buf1 = Noise(rng, 300);
+            call.level = level;
+            std::vector<float> want0 = call.buf0, want1 = call.buf1;
+
+            CallWithStackOffset(
+                [](void* arg) {
+                    auto& c = *static_cast<Call*>(arg);
+                    SectionCascade cascade;
+                    for (const auto& r : c.setting.Running())
+                        cascade.Add(*r.params, *r.state[0], *r.state[1]);
+                    cascade.Process(c.buf0.data(), c.buf1.data(), (int) c.buf0.size(), c.level);
+                },
+                &call, offset);
+            for (const auto& r : reference.Running())
+            {
+                ProcessSection(*r.state[0], *r.params, want0.data(), want0.data(), (int) want0.size());
+                ProcessSection(*r.state[1], *r.params, want1.data(), want1.data(), (int) want1.size());
+            }
+            EXPECT_TRUE(SameSamples(call.buf0, want0)) << "channel 0";
+            EXPECT_TRUE(SameSamples(call.buf1, want1)) << "channel 1";
+        }
+}
+#endif
+
 // A NaN or infinity from the host: the kernels pass it on within its block exactly as the plain
 // loops do, and the sections restart from zero for the next block, on every kernel.
 TEST(SectionCascade, EveryLevelRecoversFromNonFiniteInputAsTheSectionsDo)
