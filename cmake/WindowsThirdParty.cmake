@@ -33,11 +33,16 @@ function(parvel_build_deb_source name package)
         set(launcher -DCMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER})
     endif()
     cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+    # Optimised as this build's Release code is (the tests' builds ask for less than dist's).
+    set(flags "${CMAKE_C_FLAGS_RELEASE}")
+    if(NOT flags)
+        set(flags "-O2 -DNDEBUG")
+    endif()
     execute_process(
         COMMAND ${CMAKE_COMMAND} -S ${PARVEL_DEB_SOURCE_DIR}/${package} -B ${bin} -G ${CMAKE_GENERATOR}
             -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
             -DCMAKE_BUILD_TYPE=Release
-            "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
+            "-DCMAKE_C_FLAGS_RELEASE=${flags}"
             -DCMAKE_INSTALL_PREFIX=${PARVEL_THIRD_PARTY_PREFIX}
             -DCMAKE_PREFIX_PATH=${PARVEL_THIRD_PARTY_PREFIX}
             -DZLIB_LIBRARY=${ZLIB_LIBRARY}
@@ -57,9 +62,11 @@ function(parvel_build_deb_source name package)
     file(TOUCH ${stamp})
 endfunction()
 
+# Without awk libpng takes its prebuilt pnglibconf.h (the default configuration) and skips the
+# generated symbol lists, which only serve its shared library.
 parvel_build_deb_source(libpng libpng1.6
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF -DSKIP_INSTALL_PROGRAMS=ON
-    -DSKIP_INSTALL_FILES=ON)
+    -DSKIP_INSTALL_FILES=ON -DAWK=)
 parvel_build_deb_source(libsndfile libsndfile
     -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF -DBUILD_TESTING=OFF -DENABLE_EXTERNAL_LIBS=OFF
     -DENABLE_MPEG=OFF -DENABLE_CPACK=OFF -DINSTALL_MANPAGES=OFF -DINSTALL_PKGCONFIG_MODULE=OFF
