@@ -5,15 +5,10 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <vector>
 
 void* DynamicLibrary::Open(const std::string& path, std::string& error)
 {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
-    std::vector<wchar_t> wide((size_t) (n > 0 ? n : 1), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, wide.data(), n);
-    HMODULE module = LoadLibraryW(wide.data());
+    HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr)
     {
         const DWORD code = GetLastError();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Loading a plug-in's shared library the way a host of this platform does: dlopen on Linux,
-// LoadLibrary on Windows (the path in UTF-8). The only platform-dependent part of the hosts.
+// LoadLibrary on Windows (the path in the system code page, as main's arguments and the C
+// library's file functions have it). The only platform-dependent part of the hosts.
 #pragma once
 
 #include <string>

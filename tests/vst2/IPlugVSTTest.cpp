@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plug-in as a VST2 host sees it, through dlopen and VSTPluginMain: the exports, the record,
-// every opcode of the dispatcher with its answer, texts cut to the interface's limits, text
-// entry, MIDI, host identification, and hostile calls.
+// The plug-in as a VST2 host sees it, through its loaded library and VSTPluginMain: the exports,
+// the record, every opcode of the dispatcher with its answer, texts cut to the interface's limits,
+// text entry, MIDI, host identification, and hostile calls.
 #include "Vst2TestHost.h"
 
 #include "ParvelParams.h"

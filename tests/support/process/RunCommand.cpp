@@ -14,11 +14,9 @@ int RunCommand(const std::string& command, std::string* output)
         return -1;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
 
-    const int n = MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, nullptr, 0);
-    std::vector<wchar_t> line((size_t) (n > 0 ? n : 1), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, command.c_str(), -1, line.data(), n);
-    STARTUPINFOW start{};
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    STARTUPINFOA start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
@@ -26,7 +24,7 @@ int RunCommand(const std::string& command, std::string* output)
     start.hStdError = writeEnd;
     PROCESS_INFORMATION process{};
     const BOOL started =
-        CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
+        CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &process);
     CloseHandle(writeEnd);
     if (!started)
     {
