@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SectionCascade.h"
 
+#include "AnalyserBank.h"
 #include "CutFilterChain.h"
 #include "ProcessSection.h"
 #include "SimdLevels.h"
@@ -195,8 +196,8 @@ __asm__(".text\n"
         "    popl %ebp\n"
         "    ret\n");
 
-// The vector kernels keep their 16- and 32-byte vectors safe on such a stack (the compiler
-// realigns what needs it): every offset gives the plain loops' samples.
+// The vector kernels of the cascade and the analyser keep their 16- and 32-byte vectors safe on
+// such a stack (the compiler realigns what needs it): every offset gives the plain loops' values.
 TEST(SectionCascade, EveryLevelRunsOnAStackAlignedOnlyToFourBytes)
 {
     for (SimdLevel level : dsptest::AvailableSimdLevels())
@@ -237,6 +238,26 @@ TEST(SectionCascade, EveryLevelRunsOnAStackAlignedOnlyToFourBytes)
             }
             EXPECT_TRUE(SameSamples(call.buf0, want0)) << "channel 0";
             EXPECT_TRUE(SameSamples(call.buf1, want1)) << "channel 1";
+
+            // The analyser's kernels, with the bank itself (32-byte aligned) on that stack.
+            struct Feed
+            {
+                const std::vector<float>* input;
+                SimdLevel level;
+                std::vector<float> envelope;
+            } feed{&want0, level, {}};
+            auto run = [](void* arg) {
+                auto& f = *static_cast<Feed*>(arg);
+                AnalyserBank bank;
+                for (int lane = 0; lane < AnalyserBank::kLanes; ++lane)
+                    bank.SetBand(lane, 30.0 * (lane + 1), 10.0 * (lane + 1), 48000.0);
+                bank.Process(f.input->data(), (int) f.input->size(), f.level);
+                f.envelope.assign(bank.envelope, bank.envelope + AnalyserBank::kLanes);
+            };
+            CallWithStackOffset(run, &feed, offset);
+            Feed plain{&want0, SimdLevel::Portable, {}};
+            run(&plain);
+            EXPECT_TRUE(SameSamples(feed.envelope, plain.envelope)) << "analyser levels";
         }
 }
 #endif
