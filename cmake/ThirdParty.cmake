@@ -25,7 +25,7 @@ target_compile_definitions(juce_core PUBLIC
     $<$<CONFIG:Debug>:DEBUG=1>
     $<$<NOT:$<CONFIG:Debug>>:NDEBUG=1>)
 target_compile_options(juce_core PRIVATE -w)
-target_link_libraries(juce_core PUBLIC ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS})
+target_link_libraries(juce_core PUBLIC ZLIB::ZLIB Threads::Threads ${CMAKE_DL_LIBS} ${PARVEL_JUCE_WIN_LIBS})
 
 set(_sdk ${PARVEL_VST3_SDK})
 add_library(vst3_sdk STATIC

@@ -126,9 +126,19 @@ juce::XmlElement* FirstDefaultsChild(juce::XmlElement& root)
 
 juce::File SettingsFile::SettingsFilePath()
 {
-    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory)
-        .getChildFile(kFolderName)
-        .getChildFile(kFileName);
+    return UserAppDataFolder().getChildFile(kFolderName).getChildFile(kFileName);
+}
+
+juce::File SettingsFile::UserAppDataFolder()
+{
+#if defined(_WIN32)
+    // Windows sets APPDATA in every user's environment to the shell's roaming application-data
+    // folder; it is read first, as Linux reads HOME, so a process can be given a folder of its own.
+    const juce::String appData = juce::SystemStats::getEnvironmentVariable("APPDATA", {});
+    if (juce::File::isAbsolutePath(appData))
+        return juce::File(appData);
+#endif
+    return juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
 }
 
 std::unique_ptr<juce::XmlElement> SettingsFile::ParseSettingsRoot(const void* data, size_t numBytes)
@@ -170,7 +180,9 @@ bool SettingsFile::SaveSettingsRoot(const juce::XmlElement* root)
     if (root == nullptr)
         return false;
     const juce::File file = SettingsFilePath();
-    if (file.getParentDirectory().createDirectory().failed())
+    // A folder in the file's place stays: some systems' file replacement (wine's ReplaceFile)
+    // would move it aside, with everything in it, and report success.
+    if (file.isDirectory() || file.getParentDirectory().createDirectory().failed())
         return false;
     return root->writeTo(file, juce::XmlElement::TextFormat());
 }

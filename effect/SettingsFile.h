@@ -43,6 +43,10 @@ public:
     // The user's application-data folder, then "wexo", then "parvelsettings.xml".
     static juce::File SettingsFilePath();
 
+    // The user's application-data folder: ~/.config on Linux (from HOME); on Windows %APPDATA%,
+    // or the shell's CSIDL_APPDATA folder when APPDATA holds no absolute path.
+    static juce::File UserAppDataFolder();
+
     // The parsed document element of the settings file, owned by the caller; a new empty
     // "PARVEL" element when the file is missing, unreadable, too large or not well-formed XML.
     static std::unique_ptr<juce::XmlElement> LoadSettingsRoot();

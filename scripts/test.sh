@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The whole test suite: installs what is missing, then builds and runs every test in a normal
-# configuration, under AddressSanitizer + UndefinedBehaviorSanitizer, and the threading tests
-# under ThreadSanitizer. Exits non-zero on the first failure.
+# The whole test suite: installs what is missing, then builds and runs every test in the two
+# Windows configurations under wine (scripts/test-windows.sh), in a normal configuration, under
+# AddressSanitizer + UndefinedBehaviorSanitizer, and the threading tests under ThreadSanitizer.
+# Exits non-zero on the first failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,8 +18,13 @@ configure_build() {
     cmake --build "$root/$dir" -j"$jobs" ${PARVEL_TARGETS:+--target $PARVEL_TARGETS}
 }
 
+# The Windows deliverables and the suite's Windows build under wine; the normal configuration
+# then compares their renders with the Linux module's.
+bash scripts/test-windows.sh "$root"
+windows=(-DPARVEL_WINDOWS_BUILDS="$PWD/$root/win64;$PWD/$root/win32" -DPARVEL_WINEPREFIX="$PWD/$root/wineprefix")
+
 echo "== normal configuration"
-configure_build release
+configure_build release "${windows[@]}"
 ctest --test-dir "$root/release" --output-on-failure -j"$jobs"
 
 echo "== ASan + UBSan configuration"

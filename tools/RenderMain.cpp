@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// parvel-render: a command-line VST3 and VST2 host. It loads a VST3 module with dlopen and
-// creates its audio effect class through the factory, or (--vst2) loads a VST 2.4 plug-in with
-// dlopen and makes one through its entry point, and renders a WAV file (or the embedded sweep)
+// parvel-render: a command-line VST3 and VST2 host. It loads a VST3 module as a host does and
+// creates its audio effect class through the factory, or (--vst2) loads a VST 2.4 plug-in and
+// makes one through its entry point, and renders a WAV file (or the embedded sweep)
 // through it, using nothing but the plug-in interfaces. Exit status: 0 on success, 2 for bad
 // arguments, 1 when loading, processing or file I/O fails.
 #include "ComponentHandler.h"

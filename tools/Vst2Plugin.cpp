@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Vst2Plugin.h"
 
-#include <dlfcn.h>
+#include "DynamicLibrary.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -36,11 +36,11 @@ std::string DescribeEvents(const VstEvents* events)
 std::unique_ptr<Vst2Module> Vst2Module::Load(const std::string& path, std::string& error)
 {
     std::unique_ptr<Vst2Module> module(new Vst2Module());
-    module->handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    module->handle = DynamicLibrary::Open(path, why);
     if (module->handle == nullptr)
     {
-        const char* why = ::dlerror();
-        error = "cannot load " + path + ": " + (why ? why : "unknown error");
+        error = "cannot load " + path + ": " + why;
         return nullptr;
     }
     module->mainProc = reinterpret_cast<VstPluginMainProc>(module->symbol("VSTPluginMain"));
@@ -56,13 +56,12 @@ std::unique_ptr<Vst2Module> Vst2Module::Load(const std::string& path, std::strin
 
 Vst2Module::~Vst2Module()
 {
-    if (handle != nullptr)
-        ::dlclose(handle);
+    DynamicLibrary::Close(handle);
 }
 
 void* Vst2Module::symbol(const char* name) const
 {
-    return handle ? ::dlsym(handle, name) : nullptr;
+    return DynamicLibrary::Symbol(handle, name);
 }
 
 std::vector<Vst2HostCall> Vst2Host::calls() const

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A VST 2.4 plug-in loaded the way a Linux host loads it: dlopen of the shared library, its
-// entry point VSTPluginMain (or main, the older name), one AEffect per instance, and every call
-// through the record's function pointers. The host callback records each call it receives and
+// A VST 2.4 plug-in loaded the way a host loads it: the shared library through the platform's
+// loader (DynamicLibrary.h), its entry point VSTPluginMain (or main, the older name), one AEffect
+// per instance, and every call through the record's function pointers. The host callback records each call it receives and
 // answers the queries a plug-in makes (product and vendor version, time, process level).
 #pragma once
 

@@ -69,9 +69,13 @@ public:
     void SetLatencySamples(int samples) override;
     // MIDI goes to the host only from a plug-in that declares it; this one echoes nothing.
     bool SendMidiToHost(const MidiMessage& msg) override;
+    // The module the artwork is loaded from: the instance handle of the plug-in's DLL.
+    void* ResourceModule() const override { return sResourceModule; }
+    static void SetResourceModule(void* module) { sResourceModule = module; }
     bool SendSysExToHost(const SysExMessage& msg) override;
 
 private:
+    static inline void* sResourceModule = nullptr;
     // The one way to the host; answers 0 without a callback.
     VstIntPtr CallHost(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
                        float opt = 0.0f);

@@ -5,11 +5,16 @@
 #include "ParvelModule.h"
 
 #include "CPluginFactory.h"
+#include "IPlugVST3.h"
 #include "ParvelClassRegistration.h"
 #include "ParvelInfo.h"
 
 #include <mutex>
 #include <new>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 using namespace Steinberg;
 
@@ -45,9 +50,20 @@ void* ParvelModule::ResourceModuleHandle()
 
 extern "C" {
 
+#if defined(_WIN32)
+// The loader's instance handle, kept from process attach; InitDll copies it for the artwork.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH)
+        gModuleHandle = instance;
+    return TRUE;
+}
+#endif
+
 SMTG_EXPORT_SYMBOL bool InitDll()
 {
     gResourceModuleHandle = gModuleHandle;
+    IPlugVST3::SetResourceModule(gResourceModuleHandle);
     return true;
 }
 
@@ -56,6 +72,7 @@ SMTG_EXPORT_SYMBOL bool ExitDll()
     return true;
 }
 
+#if !defined(_WIN32)
 SMTG_EXPORT_SYMBOL bool ModuleEntry(void* sharedLibraryHandle)
 {
     gModuleHandle = sharedLibraryHandle;
@@ -66,6 +83,7 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
 {
     return ExitDll();
 }
+#endif
 
 SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {

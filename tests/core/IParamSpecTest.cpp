@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -231,7 +232,9 @@ TEST(IParamSpec, ParseValueTextReadsLikeAtofAndClamps)
         {&gain, "", 0.5},
         {&gain, nullptr, 0.5},
         {&gain, "1e999", 1.0},
-        {&gain, "nan", 0.0},
+        // "nan" reads as the C library reads it: glibc's NaN is clamped into the range (to its
+        // bottom), the Windows C library reads no number (0).
+        {&gain, "nan", gain.NormalizedOf(std::atof("nan"))},
         {&freq, "abc", 0.0},
         {&freq, "1000Hz", freq.NormalizedOf(1000)},
         {&on, "on", 0.0},

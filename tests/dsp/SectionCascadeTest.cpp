@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SectionCascade.h"
 
+#include "AnalyserBank.h"
 #include "CutFilterChain.h"
 #include "ProcessSection.h"
 #include "SimdLevels.h"
@@ -173,6 +174,93 @@ TEST(SectionCascade, EveryLevelGivesTheSamplesOfTheSectionsOneAfterTheOther)
         }
     }
 }
+
+#if defined(__i386__) && (defined(__GNUC__) || defined(__clang__))
+// Calls fn(arg) with the stack pointer `offset` bytes below a 16-byte boundary at the call. The
+// 32-bit Windows ABI promises a callee only 4-byte alignment, and hosts do call plug-ins so.
+extern "C" void CallWithStackOffset(void (*fn)(void*), void* arg, int offset) __asm__("parvel_call_with_stack_offset");
+__asm__(".text\n"
+        ".globl parvel_call_with_stack_offset\n"
+        "parvel_call_with_stack_offset:\n"
+        "    pushl %ebp\n"
+        "    movl %esp, %ebp\n"
+        "    movl 8(%ebp), %eax\n"
+        "    movl 12(%ebp), %ecx\n"
+        "    movl 16(%ebp), %edx\n"
+        "    andl $-16, %esp\n"
+        "    subl %edx, %esp\n"
+        "    subl $12, %esp\n"
+        "    pushl %ecx\n"
+        "    call *%eax\n"
+        "    movl %ebp, %esp\n"
+        "    popl %ebp\n"
+        "    ret\n");
+
+// The vector kernels of the cascade and the analyser keep their 16- and 32-byte vectors safe on
+// such a stack (the compiler realigns what needs it): every offset gives the plain loops' values.
+TEST(SectionCascade, EveryLevelRunsOnAStackAlignedOnlyToFourBytes)
+{
+    for (SimdLevel level : dsptest::AvailableSimdLevels())
+        for (int offset : { 0, 4, 8, 12 })
+        {
+            SCOPED_TRACE(testing::Message() << dsptest::SimdLevelName(level) << ", offset " << offset);
+            struct Call
+            {
+                Setting setting;
+                std::vector<float> buf0, buf1;
+                SimdLevel level;
+            } call;
+            Setting reference;
+            std::mt19937 a(99), b(99), rng(5);
+            Design(call.setting, a, 48000.0f);
+            Design(reference, b, 48000.0f);
+            call.setting.highOn = call.setting.lowOn = reference.highOn = reference.lowOn = true;
+            for (int k = 0; k < 4; ++k)
+                call.setting.bandOn[k] = reference.bandOn[k] = true;
+            call.buf0 = Noise(rng, 300);
+            call.buf1 = Noise(rng, 300);
+            call.level = level;
+            std::vector<float> want0 = call.buf0, want1 = call.buf1;
+
+            CallWithStackOffset(
+                [](void* arg) {
+                    auto& c = *static_cast<Call*>(arg);
+                    SectionCascade cascade;
+                    for (const auto& r : c.setting.Running())
+                        cascade.Add(*r.params, *r.state[0], *r.state[1]);
+                    cascade.Process(c.buf0.data(), c.buf1.data(), (int) c.buf0.size(), c.level);
+                },
+                &call, offset);
+            for (const auto& r : reference.Running())
+            {
+                ProcessSection(*r.state[0], *r.params, want0.data(), want0.data(), (int) want0.size());
+                ProcessSection(*r.state[1], *r.params, want1.data(), want1.data(), (int) want1.size());
+            }
+            EXPECT_TRUE(SameSamples(call.buf0, want0)) << "channel 0";
+            EXPECT_TRUE(SameSamples(call.buf1, want1)) << "channel 1";
+
+            // The analyser's kernels, with the bank itself (32-byte aligned) on that stack.
+            struct Feed
+            {
+                const std::vector<float>* input;
+                SimdLevel level;
+                std::vector<float> envelope;
+            } feed{&want0, level, {}};
+            auto run = [](void* arg) {
+                auto& f = *static_cast<Feed*>(arg);
+                AnalyserBank bank;
+                for (int lane = 0; lane < AnalyserBank::kLanes; ++lane)
+                    bank.SetBand(lane, 30.0 * (lane + 1), 10.0 * (lane + 1), 48000.0);
+                bank.Process(f.input->data(), (int) f.input->size(), f.level);
+                f.envelope.assign(bank.envelope, bank.envelope + AnalyserBank::kLanes);
+            };
+            CallWithStackOffset(run, &feed, offset);
+            Feed plain{&want0, SimdLevel::Portable, {}};
+            run(&plain);
+            EXPECT_TRUE(SameSamples(feed.envelope, plain.envelope)) << "analyser levels";
+        }
+}
+#endif
 
 // A NaN or infinity from the host: the kernels pass it on within its block exactly as the plain
 // loops do, and the sections restart from zero for the next block, on every kernel.

@@ -25,12 +25,12 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(tempHome.Path().empty());
-        home = tempHome.Path();
-        ASSERT_EQ(home / ".config" / "wexo" / "parvelsettings.xml",
+        appData = tempHome.AppDataFolder();
+        ASSERT_EQ(appData / "wexo" / "parvelsettings.xml",
                   fs::path(SettingsFile::SettingsFilePath().getFullPathName().toStdString()));
     }
 
-    fs::path Folder() const { return home / ".config" / "wexo"; }
+    fs::path Folder() const { return appData / "wexo"; }
     fs::path File() const { return Folder() / "parvelsettings.xml"; }
 
     void WriteFile(const std::string& bytes) const
@@ -46,7 +46,7 @@ protected:
     }
 
     TempHome tempHome;
-    fs::path home;
+    fs::path appData;
 };
 
 constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Points the user's home, and with it the application-data folder the settings file lives in,
-// at a fresh temporary directory for one scope, so that no test reads or writes the user's
-// files. The directory and everything in it go when the scope ends; HOME is restored.
+// Points the user's application-data folder, where the settings file lives, at a fresh temporary
+// directory for one scope, so that no test reads or writes the user's files. The directory and
+// everything in it go when the scope ends, and the variable that named the folder is restored:
+// HOME on Linux (the folder is HOME/.config), APPDATA on Windows (the folder itself).
 #pragma once
 
 #include "SettingsFile.h"
@@ -12,27 +13,47 @@
 #include <optional>
 #include <string>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 class TempHome
 {
 public:
     TempHome()
     {
-        if (const char* home = std::getenv("HOME"))
+#if defined(_WIN32)
+        const juce::File dir =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("parvel-home", "", false);
+        if (dir.createDirectory().wasOk())
+            path = dir.getFullPathName().toStdString();
+        wchar_t saved[32768];
+        const DWORD n = GetEnvironmentVariableW(kVariable, saved, 32768);
+        if (n > 0 && n < 32768)
+            savedHome = std::wstring(saved, n);
+        SetEnvironmentVariableW(kVariable, dir.getFullPathName().toWideCharPointer());
+#else
+        if (const char* home = std::getenv(kVariable))
             savedHome = home;
         char pattern[] = "/tmp/parvel-home-XXXXXX";
         if (const char* dir = mkdtemp(pattern))
             path = dir;
-        setenv("HOME", path.c_str(), 1);
+        setenv(kVariable, path.c_str(), 1);
+#endif
     }
 
     ~TempHome()
     {
         if (! path.empty())
             juce::File(path).deleteRecursively();
+#if defined(_WIN32)
+        SetEnvironmentVariableW(kVariable, savedHome ? savedHome->c_str() : nullptr);
+#else
         if (savedHome)
-            setenv("HOME", savedHome->c_str(), 1);
+            setenv(kVariable, savedHome->c_str(), 1);
         else
-            unsetenv("HOME");
+            unsetenv(kVariable);
+#endif
     }
 
     TempHome(const TempHome&) = delete;
@@ -46,9 +67,26 @@ public:
         file.replaceWithText(text);
     }
 
+    // The temporary directory; empty when none could be made.
     const std::string& Path() const { return path; }
 
+    // The application-data folder while this scope lasts.
+    std::string AppDataFolder() const
+    {
+#if defined(_WIN32)
+        return path;
+#else
+        return path + "/.config";
+#endif
+    }
+
 private:
+#if defined(_WIN32)
+    static constexpr const wchar_t* kVariable = L"APPDATA";
+    std::optional<std::wstring> savedHome;
+#else
+    static constexpr const char* kVariable = "HOME";
     std::optional<std::string> savedHome;
+#endif
     std::string path;
 };

@@ -62,7 +62,12 @@ TEST(RFont, VerdanaOrItsFallbackMeasuresTheCellHeight)
         ASSERT_TRUE(font) << "height " << height;
         int w = 0, h = 0;
         font->Measure(kText, w, h);
+#if defined(_WIN32)
+        // GDI rounds the scaled ascent and descent each, so the cell may be a pixel off.
+        EXPECT_NEAR(h, height, 1);
+#else
         EXPECT_EQ(h, height);
+#endif
         // Some 13 glyphs of a sans face: between a quarter and a whole cell height each.
         EXPECT_GT(w, 13 * height / 4);
         EXPECT_LT(w, 13 * height);

@@ -2,6 +2,8 @@
 // The committed editor images: the sizes and frame counts the editor expects, frames that read
 // the same whichever way the frame offset is rounded, and a generator run that reproduces every
 // file byte for byte.
+#include "RunCommand.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -71,7 +73,7 @@ bool Decode(const fs::path& path, Decoded& out)
 {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    if (!png_image_begin_read_from_file(&image, path.string().c_str()))
         return false;
     image.format = PNG_FORMAT_RGBA;
     out.width = (int) image.width;
@@ -164,7 +166,8 @@ TEST(Artwork, GeneratorReproducesTheCommittedFilesByteForByte)
     const fs::path out = fs::path(PARVEL_TEST_WORK_DIR) / "regenerated";
     fs::remove_all(out);
     const std::string command = std::string("\"") + PARVEL_ARTWORK_TOOL + "\" \"" + out.string() + "\"";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string log;
+    ASSERT_EQ(RunCommand(command, &log), 0) << command << "\n" << log;
 
     std::set<std::string> expected, written, committed;
     for (const ImageSize& image : kImages)

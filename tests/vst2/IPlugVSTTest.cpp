@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The plug-in as a VST2 host sees it, through dlopen and VSTPluginMain: the exports, the record,
-// every opcode of the dispatcher with its answer, texts cut to the interface's limits, text
-// entry, MIDI, host identification, and hostile calls.
+// The plug-in as a VST2 host sees it, through its loaded library and VSTPluginMain: the exports,
+// the record, every opcode of the dispatcher with its answer, texts cut to the interface's limits,
+// text entry, MIDI, host identification, and hostile calls.
 #include "Vst2TestHost.h"
 
 #include "ParvelParams.h"
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -15,7 +13,9 @@
 
 namespace
 {
-// The names the shared library exports, read from its dynamic symbol table.
+#if !defined(_WIN32)
+// The names the shared library exports, read from its dynamic symbol table. (A Windows DLL's
+// export table is checked with objdump by the test PeImage.parvel_vst2.)
 std::set<std::string> ExportedSymbols(const std::string& path)
 {
     std::set<std::string> names;
@@ -33,11 +33,14 @@ std::set<std::string> ExportedSymbols(const std::string& path)
     ::pclose(pipe);
     return names;
 }
+#endif
 } // namespace
 
 TEST(IPlugVST, ExportsExactlyTheEntryPointUnderBothNames)
 {
+#if !defined(_WIN32)
     EXPECT_EQ(ExportedSymbols(PARVEL_VST2_PLUGIN), (std::set<std::string>{"VSTPluginMain", "main"}));
+#endif
     void* entry = TheModule().symbol("VSTPluginMain");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(TheModule().symbol("main"), entry) << "main is the same entry under its older name";

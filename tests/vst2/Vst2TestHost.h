@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the integration tests share: the built Parvel.so, loaded once per test process through
-// dlopen and VSTPluginMain exactly as a host loads it, one opened plug-in with a recording host
-// callback, and host-side buffers for processing calls.
+// What the integration tests share: the built plug-in (Parvel.so, Parvel.dll), loaded once per
+// test process through the platform's loader and VSTPluginMain exactly as a host loads it, one
+// opened plug-in with a recording host callback, and host-side buffers for processing calls.
 #pragma once
 
 #include "Vst2Plugin.h"

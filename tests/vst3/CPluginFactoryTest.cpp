@@ -55,7 +55,15 @@ TEST(CPluginFactory, SecondGetPluginFactoryAddsAReferenceToTheSameFactory)
     again->addRef();
     EXPECT_EQ(again->release(), 2u);
     again->release();
-    for (const char* entry : {"InitDll", "ExitDll", "ModuleEntry", "ModuleExit"})
+#if defined(_WIN32)
+    // A Windows host calls InitDll and ExitDll; the Linux entry points are not there.
+    const char* const entries[] = {"InitDll", "ExitDll"};
+    for (const char* linuxOnly : {"ModuleEntry", "ModuleExit"})
+        EXPECT_EQ(TheModule().symbol(linuxOnly), nullptr) << linuxOnly << " is not exported";
+#else
+    const char* const entries[] = {"InitDll", "ExitDll", "ModuleEntry", "ModuleExit"};
+#endif
+    for (const char* entry : entries)
         EXPECT_NE(TheModule().symbol(entry), nullptr) << entry << " is exported";
     EXPECT_EQ(TheModule().symbol("_ZN9IPlugVST3D0Ev"), nullptr) << "the module exports only its entry points";
 }

@@ -2,6 +2,7 @@
 // parvel-render run as a user runs it: renders of the embedded sweep and of a WAV file, mono
 // and stereo, 32 and 64 bit; the measured gain of an EQ setting at a few frequencies against
 // the analog magnitudes the filters are matched to; exit codes for bad arguments.
+#include "RunCommand.h"
 #include "SweepSignal.h"
 #include "WavFile.h"
 
@@ -11,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace
@@ -20,18 +20,7 @@ const std::string kWork = PARVEL_TEST_WORK_DIR;
 
 int RunTool(const std::string& args, std::string* output = nullptr)
 {
-    const std::string command = std::string(PARVEL_RENDER_TOOL) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return -1;
-    char line[512];
-    std::string text;
-    while (std::fgets(line, sizeof line, pipe) != nullptr)
-        text += line;
-    const int status = ::pclose(pipe);
-    if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunCommand(std::string(PARVEL_RENDER_TOOL) + " " + args, output);
 }
 
 AudioBuffer Read(const std::string& path)

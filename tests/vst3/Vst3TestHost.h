@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the integration tests share: the built module, loaded once per test process through
-// dlopen exactly as a host loads it, an initialised plug-in instance, and one process call's
+// the platform's loader exactly as a host loads it, an initialised plug-in instance, and one process call's
 // buffers. Nothing here links the effect.
 #pragma once
 
