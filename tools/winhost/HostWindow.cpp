@@ -7,6 +7,12 @@
 
 using namespace Steinberg;
 
+// The SDK subset defines the interface ids of the VST interfaces but not that of IPlugFrame.
+namespace Steinberg
+{
+DEF_CLASS_IID(IPlugFrame)
+}
+
 namespace
 {
 constexpr const char* kFrameClass = "ParvelHostFrame";
@@ -31,8 +37,9 @@ HostWindow::HostWindow()
     wc.hbrBackground = (HBRUSH) GetStockObject(BLACK_BRUSH);
     wc.lpszClassName = kFrameClass;
     RegisterClassA(&wc);
+    // Small enough that the frame still fits the screen once the editor has grown it to Huge.
     frame = CreateWindowExA(0, kFrameClass, "Parvel host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                            600, 900, nullptr, nullptr, wc.hInstance, nullptr);
+                            300, 500, nullptr, nullptr, wc.hInstance, nullptr);
     container = CreateWindowExA(0, kFrameClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 204, 379, frame,
                                 nullptr, wc.hInstance, nullptr);
     Pump(50);
