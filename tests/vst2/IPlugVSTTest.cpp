@@ -13,6 +13,13 @@
 
 namespace
 {
+// Only on Windows can the editor open in a host's window; elsewhere no editor is advertised.
+#if defined(_WIN32)
+constexpr bool kEditorWindow = true;
+#else
+constexpr bool kEditorWindow = false;
+#endif
+
 #if !defined(_WIN32)
 // The names the shared library exports, read from its dynamic symbol table. (A Windows DLL's
 // export table is checked with objdump by the test PeImage.parvel_vst2.)
@@ -65,10 +72,9 @@ TEST(IPlugVST, RecordFields)
     EXPECT_EQ(e->magic, Vst2FourCC("VstP"));
     EXPECT_EQ(e->uniqueID, Vst2FourCC("Parv"));
     EXPECT_EQ(e->version, 10505);
-    // Replacing 16 + chunks 32 + double replacing 4096 + mono 8; no editor: Linux has no window
-    // for effEditOpen to open, so none is advertised.
-    EXPECT_EQ(e->flags, 4152);
-    EXPECT_EQ(e->flags & effFlagsHasEditor, 0);
+    // Replacing 16 + chunks 32 + double replacing 4096 + mono 8, + editor 1 where effEditOpen can
+    // open a window.
+    EXPECT_EQ(e->flags, kEditorWindow ? 4153 : 4152);
     EXPECT_EQ(e->numPrograms, 1);
     EXPECT_EQ(e->numParams, 25);
     EXPECT_EQ(e->numInputs, 2);
@@ -116,7 +122,7 @@ const OpcodeCase kOpcodes[] = {
     {"block size", effSetBlockSize, 0, 256, nullptr, 0, 0, nullptr},
     {"resume", effMainsChanged, 0, 1, nullptr, 0, 0, nullptr},
     {"suspend", effMainsChanged, 0, 0, nullptr, 0, 0, nullptr},
-    {"editor rectangle", effEditGetRect, 0, 0, nullptr, 0, 0, nullptr},
+    {"editor rectangle", effEditGetRect, 0, 0, nullptr, 0, kEditorWindow ? 1 : 0, nullptr},
     {"editor open", effEditOpen, 0, 0, nullptr, 0, 0, nullptr},
     {"editor close", effEditClose, 0, 0, nullptr, 0, 0, nullptr},
     {"identify", effIdentify, 0, 0, nullptr, 0, Vst2FourCC("NvEf"), nullptr},
@@ -214,8 +220,20 @@ TEST(IPlugVST, RecordsTheHostReadsAnswerThroughPointers)
     EXPECT_STREQ(key.keyName, "");
 
     ERect* rect = nullptr;
-    EXPECT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 0) << "no editor window to give a size for";
-    EXPECT_EQ(rect, nullptr);
+    if (kEditorWindow)
+    {
+        ASSERT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 1);
+        ASSERT_NE(rect, nullptr);
+        EXPECT_EQ(rect->top, 0);
+        EXPECT_EQ(rect->left, 0);
+        EXPECT_EQ(rect->bottom, 379);
+        EXPECT_EQ(rect->right, 204);
+    }
+    else
+    {
+        EXPECT_EQ(plugin->dispatch(effEditGetRect, 0, 0, &rect), 0) << "no editor window to give a size for";
+        EXPECT_EQ(rect, nullptr);
+    }
 }
 
 // Each text goes into a buffer of the interface's size for its opcode (limit + 1 bytes) followed

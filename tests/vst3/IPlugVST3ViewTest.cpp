@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The editor view through the built module: views are made only for "editor", report the
 // editor's size from the start, open and close the editor around attached and removed, and carry
-// resize requests to the host's frame (here from a restored state with another size). This
-// platform has no native windows: no window type is supported, but attaching still opens the
-// editor for the effect.
+// resize requests to the host's frame (here from a restored state with another size). Attached
+// with a window type other than HWND, the view opens no window but still opens the editor for the
+// effect; the Windows window itself is driven by parvel-editor-host.
 #include "Vst3TestHost.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -78,7 +78,12 @@ TEST(IPlugVST3View, ReportsTheEditorsSizeBeforeAttachingAndKeepsItAgainstTheHost
     EXPECT_EQ(size.top, 0);
     EXPECT_EQ(size.getWidth(), 204);
     EXPECT_EQ(size.getHeight(), 379);
-    for (FIDString type : {kPlatformTypeHWND, kPlatformTypeX11EmbedWindowID, "bogus"})
+#if defined(_WIN32)
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultOk);
+#else
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultFalse) << "no native windows here";
+#endif
+    for (FIDString type : {kPlatformTypeX11EmbedWindowID, "bogus"})
         EXPECT_EQ(view->isPlatformTypeSupported(type), kResultFalse) << type;
 
     RecordingFrame frame;
