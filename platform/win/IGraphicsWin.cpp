@@ -182,6 +182,13 @@ LRESULT IGraphicsWin::HandleMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM l
     case WM_CLOSE:
         CloseEditorWindow();
         return 0;
+    case WM_COMMAND:
+        if (mTrackingMenu && lParam == 0)
+        {
+            mMenuCommand = LOWORD(wParam);
+            return 0;
+        }
+        break;
     case WM_TIMER:
         if (wParam == kTimerId)
         {

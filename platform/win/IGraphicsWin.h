@@ -70,5 +70,9 @@ private:
     // Set while this window releases the mouse itself, so that the capture-change message that
     // follows is not taken for a lost capture.
     bool mReleasingCapture = false;
+    // While a popup menu is tracked: the command of the chosen item, which the menu's own
+    // message loop may already have dispatched to this window before tracking returns.
+    bool mTrackingMenu = false;
+    int mMenuCommand = -1;
     int mLastX = 0, mLastY = 0;
 };

@@ -59,13 +59,17 @@ IPopupMenu* IGraphicsWin::OpenPopupMenu(IPopupMenu* menu, const IRect& rect)
     POINT p = {rect.L, rect.B};
     ClientToScreen(mWnd, &p);
     IPopupMenu* chosen = nullptr;
-    // The choice comes as a command message, so that the item with id 0 can be chosen too.
-    if (TrackPopupMenu(h, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, mWnd, nullptr))
-    {
-        MSG msg;
-        if (PeekMessageA(&msg, mWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE))
-            chosen = PlatformLogic::ChooseMenuCommand(ids, LOWORD(msg.wParam));
-    }
+    // The choice comes as a command message, so that the item with id 0 can be chosen too. It is
+    // either still queued when tracking returns or was dispatched to this window meanwhile.
+    mTrackingMenu = true;
+    mMenuCommand = -1;
+    TrackPopupMenu(h, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, p.x, p.y, 0, mWnd, nullptr);
+    MSG msg;
+    if (mMenuCommand < 0 && PeekMessageA(&msg, mWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE) && msg.lParam == 0)
+        mMenuCommand = LOWORD(msg.wParam);
+    mTrackingMenu = false;
+    if (mMenuCommand >= 0)
+        chosen = PlatformLogic::ChooseMenuCommand(ids, mMenuCommand);
     DestroyMenu(h);
     InvalidateRect(mWnd, nullptr, FALSE);
     return chosen;
