@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic mutation test of the settings file reader: a valid file is damaged in a few
 // thousand seeded ways (cuts, bit flips, inserted junk and markup, hostile attribute values, deep
-// nesting, repeated and deleted ranges) and read the way a new instance reads it. Whatever the
-// bytes, the reader must return, and every default must be finite and inside its range.
+// nesting, repeated and deleted ranges) and parsed the way a new instance reads the file. Whatever
+// the bytes, the reader must return, and every default must be finite and inside its range.
 #include "SettingsFile.h"
 
 #include "ParvelParams.h"
@@ -118,12 +118,6 @@ private:
     std::mt19937 rng;
 };
 
-void WriteBytes(const std::string& bytes)
-{
-    std::ofstream(SettingsFile::SettingsFilePath().getFullPathName().toStdString(), std::ios::binary | std::ios::trunc)
-        << bytes;
-}
-
 std::string ReadBytes()
 {
     std::ifstream in(SettingsFile::SettingsFilePath().getFullPathName().toStdString(), std::ios::binary);
@@ -184,8 +178,8 @@ TEST(SettingsFuzz, MutatedFilesReadAsLegalDefaults)
     int changedReads = 0;
     for (int i = 0; i < kMutations; ++i)
     {
-        WriteBytes(mutator.Mutate(seed));
-        const auto root = SettingsFile::LoadSettingsRoot();
+        const std::string bytes = mutator.Mutate(seed);
+        const auto root = SettingsFile::ParseSettingsRoot(bytes.data(), bytes.size());
         ASSERT_NE(nullptr, root);
         EffectDefaults d;
         EffectDefaults::ReadDefaults(root.get(), d);
