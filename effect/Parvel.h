@@ -51,6 +51,9 @@ public:
     // chunk that does not hold a readable state changes nothing. A startPos outside the chunk
     // returns -1.
     int UnserializeEffectState(const IStateChunk& chunk, int startPos) override;
+    // The blob's length as its header declares it; the largest blob the reader reads.
+    int64_t EffectStateLength(const IStateChunk& chunk, int startPos) const override;
+    int64_t MaxEffectStateLength() const override { return XmlStateBlob::kMaxBlobBytes; }
 
     void EditorOpened() override;
     void EditorClosed() override;
