@@ -100,4 +100,6 @@ private:
     BandSection bands[kNumBands];
     BandAnalyser analyser;
     double outputGainFactor = 1.0;
+    // The chain orders of the last UpdateFilters (high-pass, low-pass); 0 runs the chain not at all.
+    int cutOrders[kNumCuts] = {1, 1};
 };

@@ -14,18 +14,19 @@ namespace
 {
 // ln(10)/20: exp(dB * this) is 10^(dB/20).
 constexpr double kDbToLog = 0.1151292546497;
-
-// Order parameters hold 0..7; the chain's order N is value + 1, rounded to absorb a value a
-// hair off the integer.
-int CutOrderOf(double value) { return (int) (value + 1.5); }
 } // namespace
 
 void Parvel::UpdateFilters()
 {
     const auto fs = (float) GetSampleRate();
 
-    highPass.Update(CutOrderOf(ParamValue(kOrder_HP)), (float) ParamValue(kFreq_HP), CutKind::HighPass, fs);
-    lowPass.Update(CutOrderOf(ParamValue(kOrder_LP)), (float) ParamValue(kFreq_LP), CutKind::LowPass, fs);
+    // An order of 0 runs no section; its chain keeps the design it had.
+    cutOrders[0] = CutOrderOf(ParamValue(kOrder_HP));
+    cutOrders[1] = CutOrderOf(ParamValue(kOrder_LP));
+    if (cutOrders[0] > 0)
+        highPass.Update(cutOrders[0], (float) ParamValue(kFreq_HP), CutKind::HighPass, fs);
+    if (cutOrders[1] > 0)
+        lowPass.Update(cutOrders[1], (float) ParamValue(kFreq_LP), CutKind::LowPass, fs);
 
     const FilterShape shapes[kNumBands] = {
         ParamOn(kLoShelf) ? FilterShape::LowShelf : FilterShape::Bell,
@@ -82,9 +83,9 @@ void Parvel::RenderBlock(double** inputs, double** outputs, int nFrames)
         // The cut filters and the bands that are on, in order, as one cascade: the same samples
         // as running them one after the other.
         SectionCascade chain;
-        if (ParamOn(kBand_HP))
+        if (ParamOn(kBand_HP) && cutOrders[0] > 0)
             highPass.AddTo(chain);
-        if (ParamOn(kBand_LP))
+        if (ParamOn(kBand_LP) && cutOrders[1] > 0)
             lowPass.AddTo(chain);
         for (int k = 0; k < kNumBands; ++k)
             if (ParamOn(kParamsPerBand * k))
