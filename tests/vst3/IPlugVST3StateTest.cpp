@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in's saved state through IComponent and IEditController: round trips, damaged
 // bytes and hosts whose streams misreport their size.
+#include "Vst3StateInvariants.h"
 #include "Vst3TestHost.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -268,4 +272,25 @@ TEST(IPlugVST3State, BypassIsReadOnlyFromTheBytesAfterTheState)
     longer.insert(longer.end(), {1, 1, 1, 1});
     ASSERT_EQ(bypassed.setState(longer), kResultOk);
     EXPECT_EQ(bypassed.controller()->getParamNormalized(kBypass), 0.0);
+}
+
+// The fuzzers' corpus (tests/fuzz/corpus): VST3 streams and bare effect states, seeds and finds,
+// through the built module as the VST3 fuzzer checks them.
+TEST(IPlugVST3State, EveryStreamOfTheFuzzCorpusIsTakenWholeOrRefused)
+{
+    namespace fs = std::filesystem;
+    TestPlugin plug;
+    int streams = 0;
+    for (const char* folder : {"vst3", "state"})
+        for (const auto& entry : fs::directory_iterator(fs::path(PARVEL_FUZZ_CORPUS) / folder))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(CheckVst3SetState(*plug.component(), *plug.controller(),
+                                        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                      "")
+                << entry.path().filename();
+            ++streams;
+        }
+    EXPECT_GT(streams, 0);
 }
