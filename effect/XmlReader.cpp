@@ -15,10 +15,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
-bool IsXmlChar(uint32_t cp)
+// The code points a character reference may stand for: what the XML library takes (control
+// characters included, which the writer escapes again), but no zero, which would end the text,
+// and no surrogate, which has no UTF-8 form.
+bool IsReferable(uint32_t cp)
 {
-    return cp == 0x9 || cp == 0xA || cp == 0xD || (cp >= 0x20 && cp <= 0xD7FF) || (cp >= 0xE000 && cp <= 0xFFFD)
-           || (cp >= 0x10000 && cp <= 0x10FFFF);
+    return cp >= 1 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF);
 }
 
 bool HasNonBlank(const std::string& s)
@@ -221,7 +223,7 @@ private:
                 if (named != nullptr)
                     out += named;
                 else
-                    XmlReader::AppendUtf8(out, IsXmlChar((uint32_t) cp) ? (uint32_t) cp : 0xFFFDu);
+                    XmlReader::AppendUtf8(out, IsReferable((uint32_t) cp) ? (uint32_t) cp : 0xFFFDu);
                 pos = semi + 1;
                 return true;
             }
