@@ -4,6 +4,7 @@ add_library(parvel_settings STATIC
     ${CMAKE_CURRENT_LIST_DIR}/AtomicFileWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/EffectDefaults.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextEncoding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlNumberText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/XmlReader.cpp)
 target_include_directories(parvel_settings PUBLIC ${CMAKE_CURRENT_LIST_DIR})

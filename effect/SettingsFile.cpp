@@ -2,6 +2,7 @@
 #include "SettingsFile.h"
 
 #include "AtomicFileWriter.h"
+#include "TextEncoding.h"
 #include "XmlNumberText.h"
 #include "XmlReader.h"
 
@@ -16,60 +17,6 @@ namespace
 {
 constexpr XmlReader::Limits kSettingsLimits { SettingsFile::kMaxDepth, SettingsFile::kMaxTags,
                                               SettingsFile::kMaxAttributes };
-
-// Windows-1252's characters for the bytes 0x80..0x9F; the five it leaves undefined keep their value.
-constexpr uint16_t kCp1252[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-std::string DecodeUtf16(const unsigned char* p, size_t n, bool littleEndian)
-{
-    const auto unit = [&](size_t i) {
-        return littleEndian ? (uint32_t) p[i] | ((uint32_t) p[i + 1] << 8) : ((uint32_t) p[i] << 8) | p[i + 1];
-    };
-    std::string out;
-    for (size_t i = 2; i + 1 < n; i += 2)
-    {
-        uint32_t u = unit(i);
-        if (u == 0)
-            break;
-        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < n && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF)
-        {
-            u = 0x10000 + ((u - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        }
-        else if (u >= 0xD800 && u <= 0xDFFF)
-            u = 0xFFFD;
-        XmlReader::AppendUtf8(out, u);
-    }
-    return out;
-}
-
-// The file's text as UTF-8, decoded as the XML library decodes a file: UTF-16 after its
-// byte-order mark; otherwise UTF-8 (after an optional mark) when the bytes are valid UTF-8, and
-// Windows-1252 when they are not. The text ends at its first zero character.
-std::string DecodeText(const unsigned char* p, size_t n)
-{
-    if (n >= 2 && ((p[0] == 0xFF && p[1] == 0xFE) || (p[0] == 0xFE && p[1] == 0xFF)))
-        return DecodeUtf16(p, n, p[0] == 0xFF);
-    if (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-    {
-        p += 3;
-        n -= 3;
-    }
-    const std::string_view bytes(reinterpret_cast<const char*>(p), (size_t) (std::find(p, p + n, 0) - p));
-    if (XmlReader::IsValidUtf8(bytes))
-        return std::string(bytes);
-    std::string out;
-    for (const char c : bytes)
-    {
-        const auto b = (unsigned char) c;
-        XmlReader::AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252[b - 0x80] : b);
-    }
-    return out;
-}
 
 juce::String FromUtf8(const std::string& s) { return juce::String::fromUTF8(s.data(), (int) s.size()); }
 
@@ -97,7 +44,7 @@ struct LoadedRoot
 
 LoadedRoot ParseBytes(const void* data, size_t numBytes)
 {
-    const std::string text = DecodeText(static_cast<const unsigned char*>(data), numBytes);
+    const std::string text = TextEncoding::DecodeFileText(data, numBytes);
     XmlReader::Result doc = XmlReader::Parse(text, XmlReader::Syntax::Tolerant, kSettingsLimits);
     if (doc.outcome == XmlReader::Outcome::Read)
         return { ToElement(*doc.root), true };

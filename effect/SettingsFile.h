@@ -37,7 +37,7 @@ public:
     static constexpr const char* kSizeAttribute = "size";
     static constexpr int kMaxSizeIndex = 2;
 
-    // Limits of the reader. The file this system writes is about 1.5 KB with 2 elements and 42
+    // Limits of the reader. The file this system writes is about 1 KB with 2 elements and 42
     // attributes; a file beyond these is not read (and not replaced by a saving command).
     static constexpr size_t kMaxFileBytes = 256 * 1024;
     static constexpr int kMaxDepth = 32;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "XmlReader.h"
 
+#include "TextEncoding.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -223,7 +225,7 @@ private:
                 if (named != nullptr)
                     out += named;
                 else
-                    XmlReader::AppendUtf8(out, IsReferable((uint32_t) cp) ? (uint32_t) cp : 0xFFFDu);
+                    TextEncoding::AppendUtf8(out, IsReferable((uint32_t) cp) ? (uint32_t) cp : 0xFFFDu);
                 pos = semi + 1;
                 return true;
             }
@@ -406,72 +408,4 @@ const std::string* XmlNode::Attribute(std::string_view name) const
 XmlReader::Result XmlReader::Parse(std::string_view text, Syntax syntax, const Limits& limits)
 {
     return Parser(text, syntax, limits).Run();
-}
-
-bool XmlReader::IsValidUtf8(std::string_view bytes)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t n = bytes.size();
-    size_t i = 0;
-    while (i < n)
-    {
-        const unsigned char c = p[i];
-        size_t extra;
-        unsigned char lo = 0x80, hi = 0xBF; // the allowed range of the first continuation byte
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-        {
-            extra = 2;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        }
-        else if (c >= 0xF0 && c <= 0xF4)
-        {
-            extra = 3;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        }
-        else
-            return false;
-        if (extra > n - i - 1)
-            return false;
-        if (extra > 0 && (p[i + 1] < lo || p[i + 1] > hi))
-            return false;
-        for (size_t k = 2; k <= extra; ++k)
-            if ((p[i + k] & 0xC0) != 0x80)
-                return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
-void XmlReader::AppendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80)
-        out += (char) cp;
-    else if (cp < 0x800)
-    {
-        out += (char) (0xC0 | (cp >> 6));
-        out += (char) (0x80 | (cp & 0x3F));
-    }
-    else if (cp < 0x10000)
-    {
-        out += (char) (0xE0 | (cp >> 12));
-        out += (char) (0x80 | ((cp >> 6) & 0x3F));
-        out += (char) (0x80 | (cp & 0x3F));
-    }
-    else
-    {
-        out += (char) (0xF0 | (cp >> 18));
-        out += (char) (0x80 | ((cp >> 12) & 0x3F));
-        out += (char) (0x80 | ((cp >> 6) & 0x3F));
-        out += (char) (0x80 | (cp & 0x3F));
-    }
 }

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,12 +60,7 @@ public:
         std::optional<XmlNode> root;
     };
 
-    // Reads the document element of text, which must be valid UTF-8 (see IsValidUtf8); a byte
-    // of value 0 ends the text. Names are ASCII XML names.
+    // Reads the document element of text, which must be valid UTF-8 (TextEncoding); a byte of
+    // value 0 ends the text. Names are ASCII XML names.
     static Result Parse(std::string_view text, Syntax syntax, const Limits& limits);
-
-    // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-    static bool IsValidUtf8(std::string_view bytes);
-    // Appends the UTF-8 form of a code point up to U+10FFFF.
-    static void AppendUtf8(std::string& out, uint32_t codePoint);
 };

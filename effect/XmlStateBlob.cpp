@@ -2,6 +2,7 @@
 #include "XmlStateBlob.h"
 
 #include "IStateChunk.h"
+#include "TextEncoding.h"
 #include "XmlNumberText.h"
 #include "XmlReader.h"
 
@@ -166,7 +167,7 @@ std::optional<StateUpdate> XmlStateBlob::Read(const uint8_t* bytes, int64_t size
     if (const void* nul = std::memchr(text, 0, (size_t) len))
         len = static_cast<const char*>(nul) - text;
     const std::string_view view(text, (size_t) len);
-    if (! XmlReader::IsValidUtf8(view))
+    if (! TextEncoding::IsValidUtf8(view))
         return std::nullopt;
     const XmlReader::Result doc = XmlReader::Parse(view, XmlReader::Syntax::ElementsOnly, kStateLimits);
     if (doc.outcome != XmlReader::Outcome::Read)
