@@ -9,6 +9,10 @@
 #include <vector>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <cerrno>
@@ -147,7 +151,9 @@ bool MoveOver(const fs::path& from, const fs::path& to)
 fs::path ResolvedTarget(const std::string& path)
 {
     std::error_code ec;
-    fs::path target = fs::u8path(path);
+    fs::path target = fs::absolute(fs::u8path(path), ec);
+    if (ec)
+        return {};
     if (fs::is_symlink(fs::symlink_status(target, ec)))
     {
         target = fs::canonical(target, ec);
