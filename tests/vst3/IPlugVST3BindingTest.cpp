@@ -92,7 +92,7 @@ TEST(IPlugVST3View, AnswersFalseWithoutAnEditorAndTakesTheHostsSizes)
 
     RecordingFrame frame;
     view->setFrame(&frame);
-    plug->AttachEditor(new NoEditor);
+    plug->AttachEditor(new IdleEditor);
     plug->RequestEditorResize(408, 758);
     ASSERT_EQ(frame.requests.size(), 1u);
     const ViewRect asked(0, 0, 408, 758);

@@ -40,7 +40,8 @@ public:
     int editorResizes = 0;
 };
 
-class NoEditor : public IEditorLink
+// An editor that takes every call and does nothing: the plug-in then has an editor.
+class IdleEditor : public IEditorLink
 {
 public:
     void SetParamOnControls(int, double) override {}
