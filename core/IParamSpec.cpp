@@ -116,12 +116,9 @@ void IParamSpec::SetFromNormalized(double x)
     double v = MapFromNormalized(x, mMin, mMax, mShape);
     if (mKind != ParamKind::Double)
         v = std::floor(v / mStep + 0.5) * mStep;
-    if (v > mMax)
-        v = mMax;
-    // Finite values below min are kept; a NaN or -inf (from a wild x) must not reach the value.
-    if (!std::isfinite(v))
-        v = Clamp(v);
-    mValue.store(v, std::memory_order_relaxed);
+    // Into the range at both ends: a value below min (from a host's x below 0) would be saved
+    // in a state and come back raised to min, so the project would change on its next save.
+    mValue.store(Clamp(v), std::memory_order_relaxed);
 }
 
 int IParamSpec::IntValue() const

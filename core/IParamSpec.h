@@ -45,8 +45,8 @@ public:
 
     // Clamped to [min, max]; not rounded to the step. NaN stores min.
     void SetPlain(double v);
-    // Rounded to the step grid unless Double; capped at max but not raised to min (a
-    // normalised value below 0 can store a value below min). A non-finite result is clamped.
+    // Rounded to the step grid unless Double, then clamped to [min, max] like SetPlain (a NaN
+    // stores min).
     void SetFromNormalized(double x);
 
     double Value() const { return mValue.load(std::memory_order_relaxed); }

@@ -202,6 +202,16 @@ int IPlugBase::UnserializeEffectState(const IStateChunk& chunk, int startPos)
     return UnserializeParams(chunk, startPos);
 }
 
+int64_t IPlugBase::EffectStateLength(const IStateChunk& chunk, int startPos) const
+{
+    return startPos >= 0 && startPos <= chunk.Size() ? MaxEffectStateLength() : -1;
+}
+
+int64_t IPlugBase::MaxEffectStateLength() const
+{
+    return 8 * (int64_t) ParamCount();
+}
+
 void IPlugBase::ShowHostParamMenu(int, int, int) {}
 
 void IPlugBase::SetParamFromEditor(int paramIdx, double normalized)

@@ -94,6 +94,14 @@ public:
     // as 0. When the buffers cannot be allocated the block size becomes 0 and processing
     // through the adapter renders silence.
     virtual void ChangeBlockSize(int n);
+    // Where the effect's state ends, for a binding that stores more after it: the byte count
+    // of the state that starts at startPos as the state itself declares it (whether or not the
+    // chunk holds that many), -1 when no state starts there. The base's state: 8 bytes per
+    // parameter.
+    virtual int64_t EffectStateLength(const IStateChunk& chunk, int startPos) const;
+    // The most bytes UnserializeEffectState reads as a state; a binding reads no more than this
+    // (and what it adds itself) from a host's stream.
+    virtual int64_t MaxEffectStateLength() const;
 
     // Lock.
     void Lock() const { mLock.lock(); }

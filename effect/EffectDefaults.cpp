@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -68,14 +69,20 @@ struct Reader
 {
     const juce::XmlElement& e;
 
-    void Switch(const juce::String& key, bool& field) const { field = e.getBoolAttribute(key, field); }
+    std::string Text(const juce::String& key) const { return e.getStringAttribute(key).toStdString(); }
+
+    void Switch(const juce::String& key, bool& field) const
+    {
+        if (e.hasAttribute(key))
+            field = XmlNumberText::ReadBool(Text(key));
+    }
 
     template <typename T>
     void Number(const juce::String& key, T& field, Range r) const
     {
         if (!e.hasAttribute(key))
             return;
-        const double v = XmlNumberText::ReadDouble(e.getStringAttribute(key));
+        const double v = XmlNumberText::ReadDouble(Text(key));
         if (std::isfinite(v))
             field = (T) std::clamp(v, r.lo, r.hi);
     }
@@ -83,7 +90,7 @@ struct Reader
     void Integer(const juce::String& key, int32_t& field, Range r) const
     {
         if (e.hasAttribute(key))
-            field = std::clamp(XmlNumberText::ReadInt(e.getStringAttribute(key)), (int) r.lo, (int) r.hi);
+            field = std::clamp(XmlNumberText::ReadInt(Text(key)), (int) r.lo, (int) r.hi);
     }
 };
 
@@ -96,7 +103,7 @@ struct Writer
     template <typename T>
     void Number(const juce::String& key, T field, Range) const
     {
-        e.setAttribute(key, juce::String((double) field, 20));
+        e.setAttribute(key, juce::String(XmlNumberText::Fixed((double) field)));
     }
 
     void Integer(const juce::String& key, int32_t field, Range) const { e.setAttribute(key, (int) field); }

@@ -3,13 +3,6 @@
 
 #include "IPlugBase.h"
 
-namespace
-{
-// Order parameters hold 0..7; the chain's order N is value + 1, rounded to absorb a value a
-// hair off the integer.
-int CutOrderOf(double value) { return (int) (value + 1.5); }
-} // namespace
-
 EqualiserSettings EqualiserSettings::Read(const IPlugBase& plug)
 {
     const auto value = [&plug](int idx) { return plug.Param(idx)->Value(); };
@@ -34,8 +27,11 @@ void DesignEqualiser(const EqualiserSettings& s, double sampleRate, const Equali
 {
     const auto fs = (float) sampleRate;
 
-    out.highPass->Update(CutOrderOf(s.hpOrder), (float) s.hpFreq, CutKind::HighPass, fs);
-    out.lowPass->Update(CutOrderOf(s.lpOrder), (float) s.lpFreq, CutKind::LowPass, fs);
+    // An order of 0 runs no section; its chain keeps the design it had.
+    if (const int n = CutOrderOf(s.hpOrder); n > 0)
+        out.highPass->Update(n, (float) s.hpFreq, CutKind::HighPass, fs);
+    if (const int n = CutOrderOf(s.lpOrder); n > 0)
+        out.lowPass->Update(n, (float) s.lpFreq, CutKind::LowPass, fs);
 
     const FilterShape shapes[kNumBands] = {
         s.loShelf ? FilterShape::LowShelf : FilterShape::Bell,

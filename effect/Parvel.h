@@ -57,6 +57,9 @@ public:
     // chunk that does not hold a readable state changes nothing. A startPos outside the chunk
     // returns -1.
     int UnserializeEffectState(const IStateChunk& chunk, int startPos) override;
+    // The blob's length as its header declares it; the largest blob the reader reads.
+    int64_t EffectStateLength(const IStateChunk& chunk, int startPos) const override;
+    int64_t MaxEffectStateLength() const override { return XmlStateBlob::kMaxBlobBytes; }
 
     // Editor hooks: opening resizes the editor to the current size (which rebuilds it when the
     // size changed); a finished resize rebuilds the layout.
@@ -134,4 +137,6 @@ private:
     BandSection bands[kNumBands];
     BandAnalyser analyser;
     double outputGainFactor = 1.0;
+    // The chain orders of the last UpdateFilters (high-pass, low-pass); 0 runs the chain not at all.
+    int cutOrders[kNumCuts] = {1, 1};
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ParvelParams.h"
 
+#include "CutFilterChain.h"
 #include "EffectDefaults.h"
 #include "IPlugBase.h"
 
@@ -46,6 +47,15 @@ double ParvelParamDefault(const ParvelParamInfo& info, const EffectDefaults& def
     if (! std::isfinite(v))
         return SourceValue(info, EffectDefaults{});
     return std::clamp(v, info.min, info.max);
+}
+
+int CutOrderOf(double orderValue)
+{
+    // Compared as a double first: converting a value outside int is undefined.
+    const double n = orderValue + 1.5;
+    if (!(n >= 0.0))
+        return 0;
+    return n >= (double) CutFilterChain::kMaxOrder ? CutFilterChain::kMaxOrder : (int) n;
 }
 
 void DefineParvelParams(IPlugBase& plug, const EffectDefaults& defaults)

@@ -142,5 +142,10 @@ int FindParvelParam(const char* name);
 // range, so no instance ever starts with a value the signal path cannot design from.
 double ParvelParamDefault(const ParvelParamInfo& info, const EffectDefaults& defaults);
 
+// The order N of a cut filter's chain for the value of Order_HP or Order_LP: the value plus 1.5,
+// truncated (so 0..7 give 1..8, a hair off an integer included), held to 0..8 for any double.
+// N = 0, for -1 and below or NaN, runs no section.
+int CutOrderOf(double orderValue);
+
 // Defines the 25 records of plug, in index order, with their final shapes.
 void DefineParvelParams(IPlugBase& plug, const EffectDefaults& defaults);

@@ -21,6 +21,13 @@ int Parvel::UnserializeEffectState(const IStateChunk& chunk, int startPos)
     return chunk.Size() - startPos;
 }
 
+int64_t Parvel::EffectStateLength(const IStateChunk& chunk, int startPos) const
+{
+    if (startPos < 0 || startPos > chunk.Size())
+        return -1;
+    return XmlStateBlob::BlobSize(chunk.Data() + startPos, chunk.Size() - startPos);
+}
+
 void Parvel::ApplyState(const StateUpdate& u)
 {
     const int oldSize = options.sizeIndex;

@@ -2,7 +2,9 @@
 #include "XmlStateBlob.h"
 
 #include "IStateChunk.h"
+#include "TextEncoding.h"
 #include "XmlNumberText.h"
+#include "XmlReader.h"
 
 #include <juce_core/juce_core.h>
 
@@ -10,71 +12,43 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace
 {
 constexpr const char* kRootTag = "PARVEL";
 constexpr const char* kParamTag = "PARAM";
 
+// A state is one root element with 25 children; anything deeper or larger is not a state.
+constexpr XmlReader::Limits kStateLimits{8, XmlStateBlob::kMaxTags, 2 * XmlStateBlob::kMaxTags};
+
 // Numbers are written in fixed notation with 20 decimals, so the text round-trips every double
-// the parameters can hold and the bytes do not depend on the locale.
-juce::String Fixed(double v) { return juce::String(v, 20); }
+// the parameters can hold, in the classic form whatever the locale.
+juce::String Fixed(double v) { return juce::String(XmlNumberText::Fixed(v)); }
 
 uint32_t ReadLE32(const uint8_t* p)
 {
     return (uint32_t) p[0] | ((uint32_t) p[1] << 8) | ((uint32_t) p[2] << 16) | ((uint32_t) p[3] << 24);
 }
 
-// The XML parser recurses once per nesting level, also into elements that an entity name
-// spells out, and expands DTD entities recursively. Every level needs a '<' of its own, so a
-// bound on their number bounds the recursion; a document type is never part of a state.
-bool IsParsableText(const char* text, int64_t len)
+double NumberAttribute(const XmlNode& e, const char* name, double missing)
 {
-    if (! juce::CharPointer_UTF8::isValidString(text, (int) len))
-        return false;
-
-    const char* const end = text + len;
-    int tags = 0;
-    for (const char* p = text; p != end; ++p)
-    {
-        if (*p != '<')
-            continue;
-        if (++tags > XmlStateBlob::kMaxTags)
-            return false;
-        static constexpr char kDocType[] = "<!DOCTYPE";
-        const auto rest = (size_t) (end - p);
-        if (rest >= sizeof(kDocType) - 1 && std::memcmp(p, kDocType, sizeof(kDocType) - 1) == 0)
-            return false;
-    }
-    return true;
+    const std::string* v = e.Attribute(name);
+    return v != nullptr ? XmlNumberText::ReadDouble(*v) : missing;
 }
 
-// The parser hands back what it has read when a text stops between two attributes of a start
-// tag or inside a closing tag. A state's text is one element and ends with its closing '>':
-// one that does not is cut off, not a state.
-bool EndsWithClosedElement(const char* text, int64_t len)
+std::optional<bool> BoolAttribute(const XmlNode& e, const char* name)
 {
-    while (len > 0 && juce::CharacterFunctions::isWhitespace(text[len - 1]))
-        --len;
-    return len > 0 && text[len - 1] == '>';
-}
-
-double NumberAttribute(const juce::XmlElement& e, const char* name, double missing)
-{
-    return e.hasAttribute(name) ? XmlNumberText::ReadDouble(e.getStringAttribute(name)) : missing;
-}
-
-std::optional<bool> BoolAttribute(const juce::XmlElement& e, const char* name)
-{
-    if (! e.hasAttribute(name))
+    const std::string* v = e.Attribute(name);
+    if (v == nullptr)
         return std::nullopt;
-    return e.getBoolAttribute(name);
+    return XmlNumberText::ReadBool(*v);
 }
 
 // A display option in dB; non-finite texts keep the current value, others are held to bounds.
-std::optional<float> DbAttribute(const juce::XmlElement& e, const char* name, double lo, double hi)
+std::optional<float> DbAttribute(const XmlNode& e, const char* name, double lo, double hi)
 {
-    if (! e.hasAttribute(name))
+    if (e.Attribute(name) == nullptr)
         return std::nullopt;
     const double v = NumberAttribute(e, name, 0.0);
     if (! std::isfinite(v))
@@ -82,10 +56,10 @@ std::optional<float> DbAttribute(const juce::XmlElement& e, const char* name, do
     return (float) std::clamp(v, lo, hi);
 }
 
-StateUpdate Extract(const juce::XmlElement& root)
+StateUpdate Extract(const XmlNode& root)
 {
     StateUpdate u;
-    const bool wdl = root.getBoolAttribute("wdl", false);
+    const bool wdl = BoolAttribute(root, "wdl").value_or(false);
     u.sizeIndex = XmlStateBlob::SizeOfScale(NumberAttribute(root, "guisize", 0.0));
     u.showGain = BoolAttribute(root, "showgain");
     u.showBgText = BoolAttribute(root, "showbgtext");
@@ -95,15 +69,16 @@ StateUpdate Extract(const juce::XmlElement& root)
     u.analyserRange = DbAttribute(root, "analyserrange", kMinOptionSpanDb, kMaxOptionDb);
     u.magRange = DbAttribute(root, "freqviewmagrange", kMinOptionSpanDb, kMaxOptionDb);
 
-    // The library's own tag lookup ignores letter case; a state's element names are exact.
-    for (const auto* e : root.getChildIterator())
+    // Element names match exactly, letter case included.
+    for (const XmlNode& e : root.children)
     {
-        if (e->getTagName() != kParamTag)
+        if (e.tag != kParamTag)
             continue;
-        const int idx = FindParvelParam(e->getStringAttribute("id").toRawUTF8());
-        if (idx < 0 || ! e->hasAttribute("value"))
+        const std::string* id = e.Attribute("id");
+        const int idx = FindParvelParam(id != nullptr ? id->c_str() : "");
+        if (idx < 0 || e.Attribute("value") == nullptr)
             continue;
-        double v = NumberAttribute(*e, "value", 0.0);
+        double v = NumberAttribute(e, "value", 0.0);
         // A NaN has no place in any range; it would reach the filter design. Infinities clamp.
         if (std::isnan(v))
             continue;
@@ -184,19 +159,28 @@ std::optional<StateUpdate> XmlStateBlob::Read(const uint8_t* bytes, int64_t size
         return std::nullopt;
 
     // The first n bytes after the header, or all that remain when the chunk is shorter; the
-    // parser stops at a zero byte, so the text ends at the first one.
+    // text ends at its first zero byte.
     const char* text = reinterpret_cast<const char*>(bytes + kHeaderSize);
     int64_t len = std::min<int64_t>(n, size - kHeaderSize);
     if (len > kMaxTextBytes)
         return std::nullopt;
     if (const void* nul = std::memchr(text, 0, (size_t) len))
         len = static_cast<const char*>(nul) - text;
-    if (len == 0 || ! EndsWithClosedElement(text, len) || ! IsParsableText(text, len))
+    const std::string_view view(text, (size_t) len);
+    if (! TextEncoding::IsValidUtf8(view))
         return std::nullopt;
+    const XmlReader::Result doc = XmlReader::Parse(view, XmlReader::Syntax::ElementsOnly, kStateLimits);
+    if (doc.outcome != XmlReader::Outcome::Read)
+        return std::nullopt;
+    return Extract(*doc.root);
+}
 
-    juce::XmlDocument doc(juce::String::fromUTF8(text, (int) len));
-    const std::unique_ptr<juce::XmlElement> root = doc.getDocumentElement();
-    if (root == nullptr)
-        return std::nullopt;
-    return Extract(*root);
+int64_t XmlStateBlob::BlobSize(const uint8_t* bytes, int64_t size)
+{
+    if (bytes == nullptr || size < kHeaderSize || (int32_t) ReadLE32(bytes) != kMagic)
+        return -1;
+    const uint32_t n = ReadLE32(bytes + 4);
+    if (n == 0 || n > 0x7fffffffu)
+        return -1;
+    return kHeaderSize + (int64_t) n + 1;
 }

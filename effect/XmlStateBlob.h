@@ -43,11 +43,12 @@ class XmlStateBlob
 public:
     static constexpr int32_t kMagic = 556942166; // the bytes 'V' 'C' '2' '!' read little-endian
     static constexpr int kHeaderSize = 8;
-    // A state is about 2.5 KB; texts beyond these bounds are not states of this plug-in and are
-    // refused before the XML parser ever sees them. The parser recurses per nesting level, and it
-    // interns every attribute name it meets for the life of the process.
+    // A state is about 2.5 KB with 26 elements; texts beyond these bounds are not states of this
+    // plug-in and are refused.
     static constexpr int64_t kMaxTextBytes = 64 * 1024;
     static constexpr int kMaxTags = 512;
+    // The most bytes a state chunk can hold that Read still reads: header, text, zero byte.
+    static constexpr int64_t kMaxBlobBytes = kHeaderSize + kMaxTextBytes + 1;
 
     // Appends the blob for s to chunk; whatever the chunk holds stays in front.
     static void Write(const StateSnapshot& s, IStateChunk& chunk);
@@ -56,6 +57,10 @@ public:
     // not hold a readable one. Bytes after the blob are ignored.
     static std::optional<StateUpdate> Read(const IStateChunk& chunk, int startPos);
     static std::optional<StateUpdate> Read(const uint8_t* bytes, int64_t size);
+
+    // The byte count of the blob that starts at bytes as its header declares it (9 + the text's
+    // length), whether or not that many bytes are there; -1 when no blob header is there.
+    static int64_t BlobSize(const uint8_t* bytes, int64_t size);
 
     // guisize: the editor scale of a size index, and the index a saved scale selects.
     static double ScaleOfSize(int sizeIndex);

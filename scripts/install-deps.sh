@@ -2,11 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, as root on Debian 12, what the build and the tests need. Idempotent and quiet:
 # packages already present are skipped, and apt is not touched when nothing is missing.
+# With the argument "fuzz" also clang and libFuzzer, which only scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config googletest libgtest-dev libbenchmark-dev
           libpng-dev zlib1g-dev libsndfile1-dev juce-modules-source-data
           libfreetype-dev libfontconfig-dev fonts-dejavu-core)
+if [ "${1:-}" = fuzz ]; then
+    packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 # The Windows builds (mingw-w64 cross compilers, posix threads; libpng and libsndfile are built
 # from Debian's source packages, hence dpkg-dev and the deb-src lines) and their tests (wine,

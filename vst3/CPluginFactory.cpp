@@ -2,18 +2,26 @@
 #include "CPluginFactory.h"
 
 #include <cstring>
+#include <new>
 
 using namespace Steinberg;
 
-CPluginFactory::CPluginFactory(const PFactoryInfo& info, CPluginFactory** slot)
-    : factoryInfo(info), registrySlot(slot)
-{
-}
+CPluginFactory::CPluginFactory(const PFactoryInfo& info, Registry* r) : factoryInfo(info), registry(r) {}
 
-CPluginFactory::~CPluginFactory()
+CPluginFactory::~CPluginFactory() = default;
+
+CPluginFactory* CPluginFactory::Acquire(Registry& r, const PFactoryInfo& info, void (*registerClasses)(CPluginFactory&))
 {
-    if (registrySlot != nullptr && *registrySlot == this)
-        *registrySlot = nullptr;
+    std::lock_guard<std::mutex> guard(r.lock);
+    if (r.factory != nullptr)
+    {
+        r.factory->addRef();
+        return r.factory;
+    }
+    r.factory = new (std::nothrow) CPluginFactory(info, &r);
+    if (r.factory != nullptr && registerClasses != nullptr)
+        registerClasses(*r.factory);
+    return r.factory;
 }
 
 bool CPluginFactory::registerClass(const PClassInfo2& info, CreateFunction create, void* context)
@@ -52,9 +60,20 @@ uint32 PLUGIN_API CPluginFactory::addRef()
     return (uint32) (refCount.fetch_add(1) + 1);
 }
 
+// The count reaches 0 and the registry forgets the factory in one step under the registry's
+// lock, which Acquire holds while it adds a reference: no caller can take a dying factory.
 uint32 PLUGIN_API CPluginFactory::release()
 {
-    const int32 left = refCount.fetch_sub(1) - 1;
+    int32 left;
+    if (registry != nullptr)
+    {
+        std::lock_guard<std::mutex> guard(registry->lock);
+        left = refCount.fetch_sub(1) - 1;
+        if (left == 0 && registry->factory == this)
+            registry->factory = nullptr;
+    }
+    else
+        left = refCount.fetch_sub(1) - 1;
     if (left == 0)
         delete this;
     return (uint32) left;

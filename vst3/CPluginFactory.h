@@ -3,11 +3,16 @@
 // create functions, and instance creation by class id. It answers IPluginFactory,
 // IPluginFactory2 and IPluginFactory3 (the wide-character class info is converted from
 // the registered PClassInfo2). Reference counted; the last release deletes it.
+//
+// A module hands out one factory, kept in a Registry: made on first demand, shared while any
+// reference is held, forgotten when the last reference goes. The registry's lock guards both
+// the hand-out and the last release, so a caller never receives a factory that is being deleted.
 #pragma once
 
 #include "pluginterfaces/base/ipluginbase.h"
 
 #include <atomic>
+#include <mutex>
 #include <vector>
 
 class CPluginFactory : public Steinberg::IPluginFactory3
@@ -16,9 +21,21 @@ public:
     // Makes a new instance with one reference, or null; context is the pointer given at registration.
     using CreateFunction = Steinberg::FUnknown* (*) (void* context);
 
-    // registrySlot, when given, points at the module's factory pointer; the destructor clears it.
-    explicit CPluginFactory(const Steinberg::PFactoryInfo& info, CPluginFactory** registrySlot = nullptr);
+    struct Registry
+    {
+        std::mutex lock;
+        CPluginFactory* factory = nullptr;
+    };
+
+    // registry, when given, is the module's; the last release clears its factory under its lock.
+    explicit CPluginFactory(const Steinberg::PFactoryInfo& info, Registry* registry = nullptr);
     virtual ~CPluginFactory();
+
+    // The registry's factory with one more reference for the caller or, when there is none, a
+    // new one (holding the caller's reference) whose classes registerClasses registers. Null
+    // when out of memory. Any thread.
+    static CPluginFactory* Acquire(Registry& registry, const Steinberg::PFactoryInfo& info,
+                                   void (*registerClasses)(CPluginFactory&));
 
     CPluginFactory(const CPluginFactory&) = delete;
     CPluginFactory& operator=(const CPluginFactory&) = delete;
@@ -57,5 +74,5 @@ private:
     std::atomic<Steinberg::int32> refCount{1};
     Steinberg::PFactoryInfo factoryInfo;
     std::vector<ClassEntry> classes;
-    CPluginFactory** registrySlot;
+    Registry* registry;
 };

@@ -9,6 +9,7 @@
 #include "pluginterfaces/vst/ivsthostapplication.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 using namespace Steinberg;
@@ -110,7 +111,9 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID id, ParamValue p
 ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id)
 {
     if (id == kBypassParamId)
-        return IsBypassed() ? 1.0 : 0.0;
+        return mBypassValue.load(std::memory_order_relaxed);
+    if (id == kPresetParamId && PresetCount() >= 1)
+        return mPresetValue.load(std::memory_order_relaxed);
     if (id < (ParamID) ParamCount())
         return Param((int) id)->NormalizedValue();
     return 0.0;
@@ -118,10 +121,25 @@ ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID id)
 
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID id, ParamValue value)
 {
+    if (!std::isfinite(value))
+        return kResultFalse;
+    // The controller's side only: the processor bypasses or loads a preset when the value
+    // arrives in process.
+    if (id == kBypassParamId || (id == kPresetParamId && PresetCount() >= 1))
+    {
+        (id == kBypassParamId ? mBypassValue : mPresetValue).store(std::clamp(value, 0.0, 1.0), std::memory_order_relaxed);
+        return kResultOk;
+    }
     if (id >= (ParamID) ParamCount())
         return kResultFalse;
     Param((int) id)->SetFromNormalized(value);
     return kResultOk;
+}
+
+void IPlugVST3::TakeBypass(bool bypassed)
+{
+    SetBypassed(bypassed);
+    mBypassValue.store(bypassed ? 1.0 : 0.0, std::memory_order_relaxed);
 }
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)

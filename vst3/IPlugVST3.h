@@ -4,9 +4,13 @@
 // effect derives from this class in the VST3 module.
 //
 // Threads: process runs on the host's audio thread, everything else on its user-interface
-// thread. process, getState, setState, setupProcessing and setBusArrangements hold the
-// plug-in lock for the whole call; setParamNormalized writes the record without it (the
-// record's value is a relaxed atomic). process allocates nothing.
+// thread. process, setupProcessing and setBusArrangements hold the plug-in lock for the whole
+// call, getState and setState while they touch the plug-in; setParamNormalized writes the record
+// without it (the record's value is a relaxed atomic). process allocates nothing.
+//
+// "Bypass" and "Preset" live on two sides, as VST3 has it: the controller holds the normalised
+// value a host last set with setParamNormalized (and the value the processor last took), while
+// the processor acts only on the values that reach it in process (and on a restored state).
 #pragma once
 
 #include "IPlugBase.h"
@@ -14,6 +18,7 @@
 
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
+#include <atomic>
 #include <vector>
 
 class IPlugVST3View;
@@ -91,6 +96,9 @@ public:
     OBJ_METHODS(IPlugVST3, SingleComponentEffect)
 
 private:
+    // The processor takes a bypass value (from process or a restored state); the controller's
+    // value follows.
+    void TakeBypass(bool bypassed);
     // The speaker arrangement of a bus of this many channels; the empty one beyond six.
     static Steinberg::Vst::SpeakerArrangement SpeakerArrangementFor(int channels);
     void ApplyAutomation(Steinberg::Vst::IParameterChanges* changes);
@@ -107,4 +115,7 @@ private:
     // Set while setState restores the effect state; ParamChanged during it marks the state as applied.
     bool mRestoring = false;
     bool mRestoreApplied = false;
+    // The controller's values of "Bypass" and "Preset" (see the top of this file).
+    std::atomic<double> mBypassValue{0.0};
+    std::atomic<double> mPresetValue{0.0};
 };

@@ -96,6 +96,9 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
     if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64)
         return kResultFalse;
+    // The effect keeps its old rate for these, so accepting them would report a setup not taken.
+    if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0)
+        return kResultFalse;
     PlugLockGuard guard(*this);
     // Longer host blocks are rendered in pieces of the prepared size, so a host announcing a
     // huge maximum gains nothing from scratch buffers beyond kMaxPreparedBlock frames.
@@ -235,11 +238,14 @@ void IPlugVST3::ApplyAutomation(IParameterChanges* changes)
             continue;
         const ParamID id = queue->getParameterId();
         if (id == kBypassParamId)
-            SetBypassed(v > 0.5);
+            TakeBypass(v > 0.5);
         else if (id == kPresetParamId)
         {
             if (std::isfinite(v))
+            {
+                mPresetValue.store(std::clamp(v, 0.0, 1.0), std::memory_order_relaxed);
                 LoadPreset((int) (std::clamp(v, 0.0, 1.0) * PresetCount()));
+            }
         }
         else if (id < (ParamID) ParamCount())
         {

@@ -9,8 +9,6 @@
 #include "ParvelClassRegistration.h"
 #include "ParvelInfo.h"
 
-#include <mutex>
-#include <new>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -22,12 +20,12 @@ namespace
 {
 void* gModuleHandle = nullptr;
 void* gResourceModuleHandle = nullptr;
-CPluginFactory* gFactory = nullptr;
 
-std::mutex& FactoryLock()
+// Made on first use and kept until the module unloads, as the factory may outlive any caller.
+CPluginFactory::Registry& FactoryRegistry()
 {
-    static std::mutex lock;
-    return lock;
+    static CPluginFactory::Registry registry;
+    return registry;
 }
 
 const PFactoryInfo& FactoryInfo()
@@ -87,17 +85,7 @@ SMTG_EXPORT_SYMBOL bool ModuleExit()
 
 SMTG_EXPORT_SYMBOL IPluginFactory* PLUGIN_API GetPluginFactory()
 {
-    std::lock_guard<std::mutex> guard(FactoryLock());
-    if (gFactory != nullptr)
-    {
-        gFactory->addRef();
-        return gFactory;
-    }
-    gFactory = new (std::nothrow) CPluginFactory(FactoryInfo(), &gFactory);
-    if (gFactory == nullptr)
-        return nullptr;
-    RegisterParvelClass(*gFactory);
-    return gFactory;
+    return CPluginFactory::Acquire(FactoryRegistry(), FactoryInfo(), RegisterParvelClass);
 }
 
 } // extern "C"

@@ -106,7 +106,7 @@ TEST(IParamSpec, LogarithmicMappingOnlyForPositiveRanges)
     EXPECT_DOUBLE_EQ(IParamSpec::MapToNormalized(300, 100, 200, 1), 2.0) << "no clamping";
 }
 
-TEST(IParamSpec, SetFromNormalizedRoundsCapsAndStaysFinite)
+TEST(IParamSpec, SetFromNormalizedRoundsAndClampsIntoTheRange)
 {
     IParamSpec freq;
     DefineFreq(freq);
@@ -121,7 +121,7 @@ TEST(IParamSpec, SetFromNormalizedRoundsCapsAndStaysFinite)
     IParamSpec gain;
     gain.DefineDouble("Gain", 0, -24, 24, 0.1, "dB");
     gain.SetFromNormalized(-0.1);
-    EXPECT_LT(gain.Value(), -24.0) << "values below min are not raised";
+    EXPECT_EQ(gain.Value(), -24.0) << "a host's value below 0 is raised to min, so a saved state holds it";
     gain.SetFromNormalized(1.5);
     EXPECT_EQ(gain.Value(), 24.0);
     gain.SetFromNormalized(kNaN);
@@ -137,6 +137,8 @@ TEST(IParamSpec, SetFromNormalizedRoundsCapsAndStaysFinite)
     EXPECT_EQ(order.Value(), 4.0);
     order.SetFromNormalized(0.3);
     EXPECT_EQ(order.Value(), 2.0);
+    order.SetFromNormalized(-0.15);
+    EXPECT_EQ(order.Value(), 0.0) << "rounds to -1, below the range";
 
     IParamSpec on;
     on.DefineBool("On", false);

@@ -117,16 +117,30 @@ TEST(IPlugBaseProcessing, FloatBlocksConvertThroughTheScratch)
         EXPECT_EQ(outR[(size_t) i], 2 * inR[(size_t) i]);
     }
 
-    plug.ConnectInputs(0, 2, inputs, 8);
-    plug.ConnectOutputs(0, 2, outputs);
+    // Every block brings buffers of its own, so a connect that kept the last block's input or
+    // output would show.
+    std::vector<float> addL = Ramp(8, 10), addR = Ramp(8, -10), sumL(8, 100), sumR(8, -100);
+    const float* addInputs[] = {addL.data(), addR.data()};
+    float* sums[] = {sumL.data(), sumR.data()};
+    plug.ConnectInputs(0, 2, addInputs, 8);
+    plug.ConnectOutputs(0, 2, sums);
     plug.ProcessFloatBlockAdding(8);
-    EXPECT_EQ(outL[3], 4 * inL[3]) << "adding accumulates onto the host buffer";
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(sumL[(size_t) i], 100 + 2 * addL[(size_t) i]) << "adding accumulates onto the host buffer";
+        EXPECT_EQ(sumR[(size_t) i], -100 + 2 * addR[(size_t) i]);
+    }
 
-    plug.ConnectInputs(0, 2, inputs, 8);
-    plug.ConnectOutputs(0, 2, outputs);
+    std::vector<float> byL = Ramp(8, 20), byR = Ramp(8, -20), thruL(8, 100), thruR(8, 100);
+    const float* byInputs[] = {byL.data(), byR.data()};
+    float* thru[] = {thruL.data(), thruR.data()};
+    plug.ConnectInputs(0, 2, byInputs, 8);
+    plug.ConnectOutputs(0, 2, thru);
     plug.BypassFloatBlock(8);
-    EXPECT_EQ(outL, inL) << "bypass copies and never calls the effect";
-    EXPECT_EQ(outR, inR);
+    EXPECT_EQ(thruL, byL) << "bypass copies and never calls the effect";
+    EXPECT_EQ(thruR, byR);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(outL[(size_t) i], 2 * inL[(size_t) i]) << "later blocks leave the first block's buffers alone";
     EXPECT_EQ(plug.blocks.size(), 2u);
 }
 

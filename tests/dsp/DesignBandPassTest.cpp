@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -55,22 +57,49 @@ TEST(DesignBandPass, SectionsArePolePairsOverDoubleZeros)
     }
 }
 
+// Edges are clamped to 1e-8 and 3.1415894702800524 radians per sample. Below the lower clamp
+// every edge gives the design of 1e-8 while an edge just above it counts; a band reaching past
+// Nyquist keeps its -3.01 dB point at the upper clamp. The designs stay finite and stable.
 TEST(DesignBandPass, EdgesClampedAtDcAndNyquist)
 {
-    // Upper edge at Nyquist (clamped just below pi) and lower edge below 1e-8 rad: still a finite,
-    // stable design with its peak inside the band.
-    struct Case
-    {
-        double f, bw;
+    constexpr double kMinEdge = 1e-8, kMaxEdge = 3.1415894702800524, fs = 44100.0;
+    const double hzPerRadian = fs / (2.0 * kPi);
+    using Design = std::array<BiquadCoefficients, kBandPassSections>;
+    // The design of the band whose unclamped edges are lo and hi, in radians per sample.
+    const auto byEdges = [&](double lo, double hi) {
+        return DesignBandPass(std::sqrt(lo * hi) * hzPerRadian, (hi - lo) * hzPerRadian, fs);
     };
-    for (const Case c : { Case { 21000.0, 1050.0 }, Case { 20000.0, 2050.0 }, Case { 1e-5, 1e-4 } })
-    {
-        SCOPED_TRACE(testing::Message() << "f " << c.f << " bw " << c.bw);
-        const auto s = DesignBandPass(c.f, c.bw, 44100.0);
+    const auto largestDifference = [](const Design& a, const Design& b) {
+        double d = 0.0;
+        for (int i = 0; i < kBandPassSections; ++i)
+        {
+            const double x[] = { a[i].b0, a[i].b1, a[i].b2, a[i].a1, a[i].a2 };
+            const double y[] = { b[i].b0, b[i].b1, b[i].b2, b[i].a1, b[i].a2 };
+            for (int k = 0; k < 5; ++k)
+                d = std::max(d, std::fabs(x[k] - y[k]) / std::max(std::fabs(y[k]), 1e-300));
+        }
+        return d;
+    };
+
+    const double hi = 2.4e-8;
+    EXPECT_LT(largestDifference(byEdges(1e-12, hi), byEdges(kMinEdge, hi)), 1e-9);
+    EXPECT_LT(largestDifference(byEdges(0.9e-8, hi), byEdges(kMinEdge, hi)), 1e-9);
+    EXPECT_GT(largestDifference(byEdges(1.05e-8, hi), byEdges(kMinEdge, hi)), 1e-3);
+
+    for (const double lo : { 2.9, 3.1 })
+        for (const double beyond : { 3.1416, 3.2, 4.0 })
+        {
+            SCOPED_TRACE(testing::Message() << "edges " << lo << " and " << beyond);
+            const Design s = byEdges(lo, beyond);
+            EXPECT_LT(largestDifference(s, byEdges(lo, kMaxEdge)), 1e-9);
+            EXPECT_NEAR(BandDb(s, kMaxEdge * hzPerRadian, fs), -3.0103, 0.002) << "the upper edge is at the clamp";
+            EXPECT_NEAR(BandDb(s, lo * hzPerRadian, fs), -3.0103, 0.002);
+        }
+
+    for (const Design& s : { byEdges(1e-12, hi), byEdges(2.9, 4.0) })
         for (const auto& b : s)
         {
             EXPECT_TRUE(std::isfinite(b.b0) && std::isfinite(b.b1) && std::isfinite(b.a1) && std::isfinite(b.a2));
             EXPECT_LT(b.a2, 1.0);
         }
-    }
 }

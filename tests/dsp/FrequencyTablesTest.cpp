@@ -24,6 +24,9 @@ TEST(FrequencyTables, SingleEntryIsFminNotNaN)
     EXPECT_EQ(f, 30.0f);
 }
 
+// phi = sin^2(pi f / fs): the quotient is formed in double and rounded to single, the sine and its
+// square are taken in single precision, bit for bit (a sine of the double quotient differs in the
+// last bits of most entries).
 TEST(FrequencyTables, PhiIsSineSquaredOfHalfTheNormalisedFrequency)
 {
     const float freqs[] = { 0.0f, 8000.0f, 12000.0f, 16000.0f, 24000.0f };
@@ -32,4 +35,18 @@ TEST(FrequencyTables, PhiIsSineSquaredOfHalfTheNormalisedFrequency)
     FillPhi(phi, freqs, 48000.0, 5);
     for (int i = 0; i < 5; ++i)
         EXPECT_NEAR(phi[i], expected[i], 1e-6f) << "at " << freqs[i] << " Hz";
+
+    constexpr double kPi = 3.14159265358979323846;
+    std::vector<float> grid(181);
+    FillLogFrequencies(grid.data(), 20.0f, 20000.0f, 181);
+    for (const double fs : { 44100.0, 48000.0 })
+    {
+        std::vector<float> out(grid.size());
+        FillPhi(out.data(), grid.data(), fs, (int) grid.size());
+        for (size_t i = 0; i < grid.size(); ++i)
+        {
+            const float s = std::sin(static_cast<float>(kPi * static_cast<double>(grid[i]) / fs));
+            ASSERT_EQ(out[i], s * s) << grid[i] << " Hz at " << fs;
+        }
+    }
 }

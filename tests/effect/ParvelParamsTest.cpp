@@ -148,3 +148,20 @@ TEST(ParvelParamTable, DefaultsFromOutsideTheRangeBecomeLegalValues)
         EXPECT_EQ(ParvelParamDefault(info, d), c.expected) << info.name << " from " << c.value;
     }
 }
+
+// The chain order N of an order value v is v + 1.5 truncated (0..7 give 1..8, the design's 6 to
+// 48 dB/oct), held to 0..8 for any double: 0, where no section runs, for -1 and below and NaN.
+TEST(ParvelParamTable, CutOrderOfAnyValue)
+{
+    struct Case
+    {
+        double value;
+        int order;
+    };
+    const Case cases[] = {
+        {0.0, 1},  {3.0, 4},   {7.0, 8},    {2.6, 4},         {-0.4, 1},       {-0.6, 0},         {-1.0, 0},
+        {7.6, 8},  {1e300, 8}, {-7e300, 0}, {HUGE_VAL, 8},    {-HUGE_VAL, 0},  {std::nan(""), 0}, {2147483647.0, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CutOrderOf(c.value), c.order) << "value " << c.value;
+}

@@ -96,6 +96,32 @@ TEST_F(ParvelRenderTest, WithEverythingOffTheOutputIsTheInputInSinglePrecision)
     EXPECT_EQ(fx->OutputGainFactor(), 1.0);
 }
 
+// An order a host sets from a wild normalised value runs the nearest order of the range; the
+// conversion to a section count stays defined (UndefinedBehaviorSanitizer watches it).
+TEST_F(ParvelRenderTest, WildOrderValuesRunTheNearestOrder)
+{
+    const auto l = Noise(512, 3), r = Noise(512, 4);
+    struct Case
+    {
+        double normalized;
+        double order;
+    };
+    for (const Case c : {Case{-1e299, 0.0}, Case{-1.0 / 7.0, 0.0}, Case{1e299, 7.0}, Case{-HUGE_VAL, 0.0}})
+    {
+        auto wild = Make(), plain = Make();
+        for (Parvel* fx : {wild.get(), plain.get()})
+        {
+            fx->Param(kBand_HP)->SetPlain(1.0);
+            fx->Param(kFreq_HP)->SetPlain(2000.0);
+        }
+        wild->Param(kOrder_HP)->SetFromNormalized(c.normalized);
+        plain->Param(kOrder_HP)->SetPlain(c.order);
+        const Stereo a = Render(*wild, l, r), b = Render(*plain, l, r);
+        EXPECT_EQ(a.l, b.l) << "normalised " << c.normalized;
+        EXPECT_EQ(wild->HighPass().ActiveSections(), (int) (c.order + 2) / 2);
+    }
+}
+
 TEST_F(ParvelRenderTest, OutputGainActsOnlyWhileShown)
 {
     auto fx = Make();

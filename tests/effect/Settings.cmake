@@ -3,5 +3,5 @@
 target_sources(effect_tests PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/EffectDefaultsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SettingsFileTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/SettingsFuzzTest.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/SettingsFileWriteTest.cpp)
 target_link_libraries(effect_tests PRIVATE parvel_settings)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsFile.h"
 
+#include "CommaDecimalLocale.h"
 #include "ParvelParams.h"
-#include "TempHome.h"
+#include "SettingsFileFixture.h"
 #include "TestBinding.h"
 
 #include <juce_core/juce_core.h>
@@ -10,43 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace
 {
 namespace fs = std::filesystem;
 
-// Every test runs with the application-data folder in a fresh temporary home.
-class SettingsFileTest : public ::testing::Test
+class SettingsFileTest : public SettingsFileFixture
 {
-protected:
-    void SetUp() override
-    {
-        ASSERT_FALSE(tempHome.Path().empty());
-        appData = tempHome.AppDataFolder();
-        ASSERT_EQ(appData / "wexo" / "parvelsettings.xml",
-                  fs::path(SettingsFile::SettingsFilePath().getFullPathName().toStdString()));
-    }
-
-    fs::path Folder() const { return appData / "wexo"; }
-    fs::path File() const { return Folder() / "parvelsettings.xml"; }
-
-    void WriteFile(const std::string& bytes) const
-    {
-        fs::create_directories(Folder());
-        std::ofstream(File(), std::ios::binary) << bytes;
-    }
-
-    std::string ReadFile() const
-    {
-        std::ifstream in(File(), std::ios::binary);
-        return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-    }
-
-    TempHome tempHome;
-    fs::path appData;
 };
 
 constexpr const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n";
@@ -122,6 +94,27 @@ TEST_F(SettingsFileTest, SaveCurrentAsDefaultsCreatesTheFolderAndWritesTheExactF
     EXPECT_EQ(DefaultsFile("<PARVEL>"), ReadFile());
 }
 
+// Under a global locale with a decimal comma and grouped thousands the file is written byte for
+// byte as in the classic locale, and its numbers read back exactly.
+TEST_F(SettingsFileTest, NumbersKeepTheirClassicFormUnderAnyLocale)
+{
+    EffectDefaults custom;
+    custom.freq = { 55.5, 4200.25, 12345.678, 19999.0 };
+    custom.q = { 0.4, 2.0, 5.5, 10.0 };
+    custom.cutFreq = { 80.0, 20000.0 };
+    custom.analyserTop = -10.5f;
+
+    const CommaDecimalLocale comma;
+    SettingsFile::SaveCurrentAsDefaults(EffectDefaults {});
+    EXPECT_EQ(DefaultsFile("<PARVEL>"), ReadFile());
+    SettingsFile::SaveCurrentAsDefaults(custom);
+    const EffectDefaults read = SettingsFile::LoadDefaults();
+    EXPECT_EQ(custom.freq, read.freq);
+    EXPECT_EQ(custom.q, read.q);
+    EXPECT_EQ(custom.cutFreq, read.cutFreq);
+    EXPECT_EQ(custom.analyserTop, read.analyserTop);
+}
+
 TEST_F(SettingsFileTest, ResetAndSizeCommandsCreateTheFolderToo)
 {
     SettingsFile::ResetFactoryDefaults();
@@ -189,16 +182,13 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveAnEmptyRoot)
         "not xml at all",
         valid.substr(0, 30),                                    // truncated inside DEFAULTS
         "<PARVEL size=\"2\"",                                   // truncated root tag
-        "<PARVEL size=\"2\"/>junk",
-        std::string("<PARVEL size=\"2\"/>\0junk", 23),         // a NUL byte
-        "<PARVEL size=\"2\"/>\xC3",                             // a cut UTF-8 sequence at the end
-        "<PARVEL a=\"\xE0\x80\x80\" size=\"2\"/>",             // an overlong form
         "<PARVEL size=\"2\" a=\"&#x",                           // an entity cut at the end
-        "<!DOCTYPE P [<!ENTITY e \"<DEFAULTS freq_lo='250'/>\">]><PARVEL size=\"2\">&e;</PARVEL>",
+        "<PARVEL size=\"2\"><DEFAULTS freq_lo=\"250\"/></PARVE>", // mismatched end tag
         "<PARVEL size=\"2\">" + Repeat("<a/>", SettingsFile::kMaxTags) + "</PARVEL>",
         "<PARVEL size=\"2\">" + Repeat("<a>", 80000),          // deep nesting
         "<PARVEL size=\"2\"" + Repeat(" a=\"\"", SettingsFile::kMaxAttributes) + "/>",
         "<PARVEL size=\"2\" pad=\"" + std::string(SettingsFile::kMaxFileBytes, 'x') + "\"/>",
+        "<?" "?><L e=\"\"><?" "?>>", // once hung every new instance
     };
     for (const std::string& bytes : cases)
     {
@@ -212,6 +202,43 @@ TEST_F(SettingsFileTest, UnreadableFilesGiveAnEmptyRoot)
         EXPECT_EQ(0, SettingsFile::LoadDefaultSize());
         EXPECT_TRUE(IsFactory(SettingsFile::LoadDefaults()));
     }
+}
+
+// Files that the XML library reads are read, whatever else they hold: the size and the defaults
+// come through, entities of a document type are not expanded, and a saving command keeps them.
+TEST_F(SettingsFileTest, ReadableFilesAreReadAndKeptWhateverElseTheyHold)
+{
+    const std::string defaults = "<DEFAULTS freq_lo=\"250\" q_hi=\"2\"/>";
+    const std::string file = "<PARVEL size=\"2\">" + defaults + "</PARVEL>";
+    const std::string cases[] = {
+        file + std::string(64, '\0'),                                   // zeros after the end
+        file + "\r\ntext after the root element <x>",
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE PARVEL>\n" + file,
+        "<!-- r\xE9glages -->\n" + file,                                 // a Latin-1 byte in a comment
+        "<PARVEL size=\"2\" note=\"caf\xE9 \xE0\x80\x80\">" + defaults + "</PARVEL>", // not UTF-8
+        "<!DOCTYPE P [<!ENTITY e \"<a/>\"> <!-- ] > -->]>" + file,
+        "<PARVEL size=\"2\"><?pi <x>?><![CDATA[<y>]]>&e; & " + defaults + "</PARVEL>",
+        "\xEF\xBB\xBF<PARVEL size='2'>" + defaults + "</PARVEL >",
+    };
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE("file of " + std::to_string(bytes.size()) + " bytes: " + bytes.substr(0, 60));
+        WriteFile(bytes);
+        EXPECT_EQ(2, SettingsFile::LoadDefaultSize());
+        EXPECT_EQ(250.0, SettingsFile::LoadDefaults().freq[0]);
+        EXPECT_EQ(2.0, SettingsFile::LoadDefaults().q[3]);
+        ASSERT_TRUE(SettingsFile::SaveDefaultSize(1));
+        EXPECT_EQ(1, SettingsFile::LoadDefaultSize());
+        EXPECT_EQ(250.0, SettingsFile::LoadDefaults().freq[0]) << "the defaults survive the next save";
+    }
+
+    // A file saved as UTF-16, as some editors do.
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : file)
+        utf16 += std::string { c, '\0' };
+    WriteFile(utf16);
+    EXPECT_EQ(2, SettingsFile::LoadDefaultSize());
+    EXPECT_EQ(250.0, SettingsFile::LoadDefaults().freq[0]);
 }
 
 TEST_F(SettingsFileTest, TolerableDetailsStillRead)
@@ -300,24 +327,4 @@ TEST_F(SettingsFileTest, SavedEffectBecomesTheNextDefaults)
     EXPECT_EQ(12.0f, d.magRange);
     EXPECT_FALSE(d.analyserPre);
     EXPECT_EQ(-10.0f, d.analyserTop);
-}
-
-TEST_F(SettingsFileTest, WriteFailuresLeaveTheOldFileAndReportNothing)
-{
-    // A plain file where the folder should be: nothing can be created or written.
-    fs::create_directories(Folder().parent_path());
-    std::ofstream(Folder()) << "in the way";
-    SettingsFile::SaveCurrentAsDefaults(EffectDefaults {});
-    SettingsFile::SaveDefaultSize(1);
-    SettingsFile::ResetFactoryDefaults();
-    EXPECT_FALSE(SettingsFile::SaveSettingsRoot(SettingsFile::LoadSettingsRoot().get()));
-    EXPECT_TRUE(fs::is_regular_file(Folder()));
-
-    // A folder where the file should be: it reads as missing and is not replaced.
-    fs::remove(Folder());
-    fs::create_directories(File() / "content");
-    EXPECT_EQ(0, SettingsFile::LoadSettingsRoot()->getNumAttributes());
-    SettingsFile::SaveDefaultSize(1);
-    EXPECT_TRUE(fs::is_directory(File()));
-    EXPECT_FALSE(SettingsFile::SaveSettingsRoot(nullptr));
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CommaDecimalLocale.h"
 #include "IStateChunk.h"
 #include "Parvel.h"
 #include "TempHome.h"
@@ -7,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,72 @@ TEST_F(XmlStateBlobTest, RestoringReproducesEveryParameterAndOption)
     EXPECT_EQ(Saved(target), Saved(fresh));
 }
 
+// The numbers of a state do not depend on the global C++ locale of the process: under a locale
+// with a decimal comma and grouped thousands a state is written byte for byte as in the classic
+// one and read back exactly.
+TEST_F(XmlStateBlobTest, NumbersKeepTheirClassicFormUnderAnyLocale)
+{
+    Parvel source;
+    Customise(source);
+    source.Param(kFreq_LP)->SetPlain(20000.0);
+    const std::vector<uint8_t> classic = Saved(source);
+    Parvel fresh;
+    fresh.Options().sizeIndex = 1;
+
+    const CommaDecimalLocale comma;
+    EXPECT_EQ(Saved(source), classic);
+    const std::vector<uint8_t> freshBytes = Saved(fresh), expected = Blob(kFreshStateXml);
+    EXPECT_EQ(std::string(freshBytes.begin(), freshBytes.end()), std::string(expected.begin(), expected.end()));
+
+    Parvel target;
+    EXPECT_EQ(target.UnserializeEffectState(Chunk(classic), 0), (int) classic.size());
+    for (int i = 0; i < kNumParvelParams; ++i)
+        EXPECT_EQ(target.Param(i)->Value(), source.Param(i)->Value()) << target.Param(i)->Name();
+    EXPECT_EQ(Saved(target), classic);
+}
+
+// Save, restore, save gives the same bytes, whatever values the parameters hold: values a host
+// set from any normalised number (below 0 and above 1 included) and plain values of any
+// magnitude, down to tiny ones whose 20 decimals keep only a few digits.
+TEST_F(XmlStateBlobTest, SaveRestoreSaveIsByteIdenticalForRandomValuesOfEveryParameter)
+{
+    std::mt19937 rng(0x5a7e5u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto randomValue = [&](const IParamSpec& p) {
+        switch (rng() % 3)
+        {
+        case 0: return p.Min() + (p.Max() - p.Min()) * unit(rng);
+        case 1: return (rng() % 2 ? 1.0 : -1.0) * unit(rng) * std::pow(10.0, -(double) (rng() % 16));
+        default: return -0.5 + 2.0 * unit(rng); // a normalised value, set as a host sets it
+        }
+    };
+    Parvel source, target;
+    for (int trial = 0; trial < 200; ++trial)
+    {
+        for (int i = 0; i < kNumParvelParams; ++i)
+        {
+            IParamSpec* p = source.Param(i);
+            const double v = randomValue(*p);
+            if (rng() % 2)
+                p->SetFromNormalized(v);
+            else
+                p->SetPlain(v);
+            ASSERT_TRUE(p->Value() >= p->Min() && p->Value() <= p->Max()) << p->Name() << " holds " << p->Value();
+        }
+        const std::vector<uint8_t> saved = Saved(source);
+        target.UnserializeEffectState(Chunk(saved), 0);
+        ASSERT_EQ(Saved(target), saved) << "trial " << trial;
+    }
+
+    // The two values seen to drift: a Q a host set below its range, a tiny gain.
+    source.Param(kQ_LoMid)->SetFromNormalized(-0.3);
+    source.Param(kGain_Low)->SetPlain(4.799716180e-11);
+    EXPECT_EQ(source.Param(kQ_LoMid)->Value(), 0.3);
+    const std::vector<uint8_t> saved = Saved(source);
+    target.UnserializeEffectState(Chunk(saved), 0);
+    EXPECT_EQ(Saved(target), saved);
+}
+
 TEST_F(XmlStateBlobTest, TrailingBytesAndLeadingHeadersAreHandled)
 {
     Parvel source;
@@ -300,6 +369,14 @@ TEST_F(XmlStateBlobTest, DamagedOrForeignChunksChangeNothing)
         Blob("<!DOCTYPE x [<!ENTITY a \"&a;\">]><PARVEL guisize=\"2\">&a;</PARVEL>"),
         Blob(std::string(100000, '<')),
         Blob("<PARVEL guisize=\"2\">\xff\xfe<PARAM id=\"Gain\" value=\"3\"/></PARVEL>"),
+        // Markup a state never holds; processing instructions once hung the restore.
+        Blob("<PARVEL><?" "?>x</PARVEL>"),
+        Blob("<PARVEL><?" "?>x"),
+        Blob("<?xml version=\"1.0\"?>" + valid),
+        Blob("<!-- c -->" + valid),
+        Blob(valid + "<PARAM id=\"Gain\" value=\"3\"/>"),
+        Blob(State("guisize=\"2\"", "<![CDATA[x]]>")),
+        Blob(State("guisize=\"2\" a=\"&e;\"", "")),
     };
     std::string deep = "<PARVEL guisize=\"2\">";
     for (int i = 0; i < 100000; ++i)

@@ -1,29 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// libFuzzer entry for the state restore: any bytes as a host's state chunk. Built only with
-// -DPARVEL_LIBFUZZER=ON and clang. The settings file is read from a temporary home.
-#include "IStateChunk.h"
+// libFuzzer entry for the effect's state restore: any bytes as a host's state chunk, checked by
+// StateInvariants.h. Built with -DPARVEL_LIBFUZZER=ON and clang; the settings file is read from
+// a temporary home.
 #include "Parvel.h"
 #include "StateInvariants.h"
 #include "TempHome.h"
-#include "XmlStateBlob.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace
 {
 std::unique_ptr<TempHome> home;
 std::unique_ptr<Parvel> effect;
-
-std::vector<uint8_t> Saved(Parvel& fx)
-{
-    IStateChunk c;
-    fx.SerializeEffectState(c);
-    return std::vector<uint8_t>(c.Data(), c.Data() + c.Size());
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -35,21 +26,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > (size_t) XmlStateBlob::kMaxTextBytes * 2)
-        return 0;
-    IStateChunk chunk;
-    chunk.PutBytes(data, (int) size);
-    const std::vector<uint8_t> before = Saved(*effect);
-    const bool readable = XmlStateBlob::Read(chunk, 0).has_value();
-    if (effect->UnserializeEffectState(chunk, 0) != chunk.Size())
-        std::abort();
-    const std::string violation = StateViolation(*effect);
+    const std::string violation = CheckStateRestore(*effect, data, size);
     if (! violation.empty())
     {
         std::fprintf(stderr, "%s\n", violation.c_str());
         std::abort();
     }
-    if (! readable && Saved(*effect) != before)
-        std::abort();
     return 0;
 }

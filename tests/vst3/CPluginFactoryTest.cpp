@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The module as a host first meets it: exported entry points, the factory and its one class.
+// The module as a host first meets it: exported entry points, the factory and its one class;
+// and the factory's hand-out and release racing each other, in the test process.
 #include "Vst3TestHost.h"
 
+#include "CPluginFactory.h"
+
 #include <cstring>
+#include <thread>
 
 using namespace Steinberg;
 
@@ -95,4 +99,34 @@ TEST(CPluginFactory, CreatesInstancesOnlyOfItsClassAndWithKnownInterfaces)
             static_cast<FUnknown*>(other)->release();
     }
     processor->release();
+}
+
+// One thread drops the last reference while another asks for the factory: the second gets the
+// live factory or a new one, never the one being deleted (ThreadSanitizer and AddressSanitizer
+// watch this), and the registry forgets a factory only with its last reference.
+TEST(CPluginFactory, LastReleaseRacesGetPluginFactoryThread)
+{
+    CPluginFactory::Registry registry;
+    const PFactoryInfo info("wexo", "", "", PFactoryInfo::kUnicode);
+    const auto hostThread = [&] {
+        for (int i = 0; i < 20000; ++i)
+        {
+            CPluginFactory* factory = CPluginFactory::Acquire(registry, info, nullptr);
+            ASSERT_NE(factory, nullptr);
+            PFactoryInfo read{};
+            EXPECT_EQ(factory->getFactoryInfo(&read), kResultOk);
+            factory->release();
+        }
+    };
+    std::thread other(hostThread);
+    hostThread();
+    other.join();
+    EXPECT_EQ(registry.factory, nullptr);
+
+    CPluginFactory* held = CPluginFactory::Acquire(registry, info, nullptr);
+    EXPECT_EQ(CPluginFactory::Acquire(registry, info, nullptr), held);
+    EXPECT_EQ(held->release(), 1u);
+    EXPECT_EQ(registry.factory, held);
+    EXPECT_EQ(held->release(), 0u);
+    EXPECT_EQ(registry.factory, nullptr);
 }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in's saved state through IComponent and IEditController: round trips, damaged
 // bytes and hosts whose streams misreport their size.
+#include "Vst3StateInvariants.h"
 #include "Vst3TestHost.h"
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -70,6 +74,42 @@ private:
     bool seekable;
     bool writable;
     int64 cursor = 0;
+};
+
+// A stream that cannot seek and delivers its state followed by endless bytes, counting what it
+// delivers (it gives up after 64 MB, where a reader without bound would still be reading).
+class EndlessStream : public IBStream
+{
+public:
+    explicit EndlessStream(std::vector<char> start) : head(std::move(start)) {}
+    tresult PLUGIN_API read(void* buffer, int32 numBytes, int32* numBytesRead) SMTG_OVERRIDE
+    {
+        constexpr int64 kGiveUp = 64 << 20;
+        const int32 n = (int32) std::max<int64>(0, std::min<int64>(numBytes, kGiveUp - delivered));
+        for (int32 i = 0; i < n; ++i, ++delivered)
+            static_cast<char*>(buffer)[i] = delivered < (int64) head.size() ? head[(size_t) delivered] : 'x';
+        if (numBytesRead)
+            *numBytesRead = n;
+        return kResultOk;
+    }
+    tresult PLUGIN_API write(void*, int32, int32*) SMTG_OVERRIDE { return kResultFalse; }
+    tresult PLUGIN_API seek(int64, int32, int64*) SMTG_OVERRIDE { return kNotImplemented; }
+    tresult PLUGIN_API tell(int64* pos) SMTG_OVERRIDE
+    {
+        if (pos)
+            *pos = delivered;
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
+    {
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
+    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
+
+    std::vector<char> head;
+    int64 delivered = 0;
 };
 
 // The saved state with one attribute text replaced and the blob's length field adjusted:
@@ -176,4 +216,81 @@ TEST(IPlugVST3State, StateReadingEndsWhenTheStreamRunsDry)
     EXPECT_EQ(cannotSeek.component()->setState(&unseekable), kResultOk);
     EXPECT_EQ(cannotSeek.paramValues(), good.paramValues());
     EXPECT_EQ(cannotSeek.controller()->getParamNormalized(kBypass), 1.0);
+}
+
+// A stream that cannot seek is read only until more than the largest state has arrived: one that
+// goes on and on is refused after about 64 KB, not read for as long as it delivers.
+TEST(IPlugVST3State, StreamsBeyondTheLargestStateAreRefusedUnread)
+{
+    TestPlugin good;
+    ChangeEverything(good);
+    const std::vector<char> saved = good.getState();
+
+    TestPlugin plug;
+    const std::vector<double> before = plug.paramValues();
+    for (const std::vector<char>& head : {std::vector<char>(), saved})
+    {
+        EndlessStream endless(head);
+        EXPECT_EQ(plug.component()->setState(&endless), kResultFalse);
+        EXPECT_LT(endless.delivered, 80 * 1024);
+        EXPECT_EQ(plug.paramValues(), before);
+    }
+
+    // A stream that claims far more than it holds is read for what it holds.
+    HostileStream claims512MB(saved, (int64) 512 << 20, true);
+    EXPECT_EQ(plug.component()->setState(&claims512MB), kResultOk);
+    EXPECT_EQ(plug.paramValues(), good.paramValues());
+}
+
+// Bypass comes from the 4 bytes after the effect's state and from nowhere else: a stream that
+// holds only the state restores it and leaves bypass as it was.
+TEST(IPlugVST3State, BypassIsReadOnlyFromTheBytesAfterTheState)
+{
+    TestPlugin source;
+    ChangeEverything(source); // bypassed
+    const std::vector<char> saved = source.getState();
+    const std::vector<char> stateOnly(saved.begin(), saved.end() - 4);
+
+    TestPlugin notBypassed;
+    ASSERT_EQ(notBypassed.setState(stateOnly), kResultOk);
+    EXPECT_EQ(notBypassed.paramValues(), source.paramValues());
+    EXPECT_EQ(notBypassed.controller()->getParamNormalized(kBypass), 0.0);
+    std::vector<char> tail = notBypassed.getState();
+    EXPECT_EQ(std::vector<char>(tail.end() - 4, tail.end()), (std::vector<char>{0, 0, 0, 0}));
+
+    TestPlugin bypassed;
+    ASSERT_EQ(bypassed.setState(saved), kResultOk);
+    ASSERT_EQ(bypassed.controller()->getParamNormalized(kBypass), 1.0);
+    ASSERT_EQ(bypassed.setState(stateOnly), kResultOk);
+    EXPECT_EQ(bypassed.controller()->getParamNormalized(kBypass), 1.0);
+    tail = bypassed.getState();
+    EXPECT_EQ(std::vector<char>(tail.end() - 4, tail.end()), (std::vector<char>{1, 0, 0, 0}));
+
+    // Bytes after the flag do not move it.
+    std::vector<char> longer = saved;
+    longer[longer.size() - 4] = 0;
+    longer.insert(longer.end(), {1, 1, 1, 1});
+    ASSERT_EQ(bypassed.setState(longer), kResultOk);
+    EXPECT_EQ(bypassed.controller()->getParamNormalized(kBypass), 0.0);
+}
+
+// The fuzzers' corpus (tests/fuzz/corpus): VST3 streams and bare effect states, seeds and finds,
+// through the built module as the VST3 fuzzer checks them.
+TEST(IPlugVST3State, EveryStreamOfTheFuzzCorpusIsTakenWholeOrRefused)
+{
+    namespace fs = std::filesystem;
+    TestPlugin plug;
+    int streams = 0;
+    for (const char* folder : {"vst3", "state"})
+        for (const auto& entry : fs::directory_iterator(fs::path(PARVEL_FUZZ_CORPUS) / folder))
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            EXPECT_EQ(CheckVst3SetState(*plug.component(), *plug.controller(),
+                                        reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                      "")
+                << entry.path().filename();
+            ++streams;
+        }
+    EXPECT_GT(streams, 0);
 }

@@ -126,10 +126,47 @@ TEST(IPlugVST3, ParameterCallsForwardToTheRecordsAndRefuseUnknownIds)
 
     EXPECT_EQ(ec->setParamNormalized(20, 0.5), kResultOk);
     EXPECT_NEAR(ec->getParamNormalized(20), 4.0 / 7.0, 1e-12) << "Order_HP from 0.5 stores order 4";
-    EXPECT_EQ(ec->setParamNormalized(kBypass, 1.0), kResultFalse);
+    EXPECT_EQ(ec->setParamNormalized(20, -0.2), kResultOk);
+    EXPECT_EQ(ec->getParamNormalized(20), 0.0) << "a value below 0 is held at the range";
     EXPECT_EQ(ec->setParamNormalized(25, 1.0), kResultFalse);
-    EXPECT_EQ(ec->getParamNormalized(kBypass), 0.0);
     EXPECT_EQ(ec->getParamNormalized(12345), 0.0);
+}
+
+// What the official validator checks of "Bypass" and "Preset": the controller holds the value a
+// host sets. The processor still acts only on what arrives with a block.
+TEST(IPlugVST3, TheControllerHoldsBypassAndPresetAsTheHostSetsThem)
+{
+    TestPlugin plug;
+    IEditController* ec = plug.controller();
+    ASSERT_EQ(plug.setup(128), kResultOk);
+    const std::vector<double> initial = plug.paramValues();
+    for (const double v : {1.0, 0.0, 0.25})
+    {
+        EXPECT_EQ(ec->setParamNormalized(kBypass, v), kResultOk);
+        EXPECT_EQ(ec->getParamNormalized(kBypass), v);
+        EXPECT_EQ(ec->setParamNormalized(kPreset, v), kResultOk);
+        EXPECT_EQ(ec->getParamNormalized(kPreset), v);
+    }
+    EXPECT_EQ(plug.paramValues(), initial) << "setting the preset value in the controller loads nothing";
+
+    ec->setParamNormalized(kBypass, 1.0);
+    TestBlock<float> block(2, 2, 128);
+    FillSine(block, 1000.0);
+    SetLoMidCut(block.changes, ec);
+    ASSERT_EQ(plug.processor()->process(block.data), kResultOk);
+    EXPECT_NE(block.out, block.in) << "the processor is not bypassed by the controller's value";
+
+    TestBlock<float> bypassing(2, 2, 128);
+    FillSine(bypassing, 1000.0);
+    bypassing.changes.add(kBypass, 1.0);
+    ASSERT_EQ(plug.processor()->process(bypassing.data), kResultOk);
+    EXPECT_EQ(bypassing.out, bypassing.in);
+    ec->setParamNormalized(kBypass, 0.0);
+    TestBlock<float> still(2, 2, 128);
+    FillSine(still, 1000.0);
+    ASSERT_EQ(plug.processor()->process(still.data), kResultOk);
+    EXPECT_EQ(still.out, still.in) << "until a block brings another value";
+    EXPECT_EQ(ec->setParamNormalized(kBypass, std::nan("")), kResultFalse);
 }
 
 TEST(IPlugVST3, RepeatedInitializeIsRefusedWithoutDoublingBusesOrParameters)
@@ -206,6 +243,9 @@ TEST(IPlugVST3, SampleSizesAreCheckedAnd64BitMatches32BitUpToFloatRounding)
         EXPECT_EQ(p32.processor()->canProcessSampleSize(size), kResultOk);
     EXPECT_EQ(p32.processor()->canProcessSampleSize(7), kResultFalse);
     EXPECT_EQ(p32.setup(512, 7), kResultFalse);
+    // A rate the effect cannot take is refused, not reported as taken.
+    for (const double rate : {0.0, -48000.0, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(p32.setup(512, kSample32, rate), kResultFalse) << "rate " << rate;
 
     ASSERT_EQ(p32.setup(512, kSample32), kResultOk);
     ASSERT_EQ(p64.setup(512, kSample64), kResultOk);
@@ -225,20 +265,6 @@ TEST(IPlugVST3, SampleSizesAreCheckedAnd64BitMatches32BitUpToFloatRounding)
             peak = std::max(peak, std::fabs(b64.out[c][i] - b64.in[c][i]));
         }
     EXPECT_GT(peak, 0.1) << "the cut changed the audio";
-}
-
-TEST(IPlugVST3, OnlyTheLastAutomationPointOfAQueueApplies)
-{
-    TestPlugin plug;
-    ASSERT_EQ(plug.setup(64), kResultOk);
-    TestBlock<float> block(2, 2, 64);
-    block.changes.add(kGainLoMid, 0.2, 0);
-    block.changes.add(kGainLoMid, 0.8, 10);
-    block.changes.add(kQLoMid, 0.9, 5);
-    block.changes.add(999, 0.3, 0);
-    ASSERT_EQ(plug.processor()->process(block.data), kResultOk);
-    EXPECT_NEAR(plug.controller()->getParamNormalized(kGainLoMid), 0.8, 1e-12);
-    EXPECT_NEAR(plug.controller()->getParamNormalized(kQLoMid), 0.9, 1e-12);
 }
 
 TEST(IPlugVST3, BypassNeedsMoreThanHalfAndPassesTheInputThrough)

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Deterministic mutation test of the settings file reader: a valid file is damaged in a few
 // thousand seeded ways (cuts, bit flips, inserted junk and markup, hostile attribute values, deep
-// nesting, repeated and deleted ranges) and read the way a new instance reads it. Whatever the
-// bytes, the reader must return, and every default must be finite and inside its range.
+// nesting, repeated and deleted ranges) and parsed the way a new instance reads the file. Whatever
+// the bytes, the reader must return, every default must be finite and inside its range, and the
+// file written back from what was read must hold the same defaults (SettingsInvariants.h).
 #include "SettingsFile.h"
 
-#include "ParvelParams.h"
+#include "SettingsInvariants.h"
 #include "TempHome.h"
 
 #include <juce_core/juce_core.h>
@@ -118,41 +119,12 @@ private:
     std::mt19937 rng;
 };
 
-void WriteBytes(const std::string& bytes)
-{
-    std::ofstream(SettingsFile::SettingsFilePath().getFullPathName().toStdString(), std::ios::binary | std::ios::trunc)
-        << bytes;
-}
-
 std::string ReadBytes()
 {
     std::ifstream in(SettingsFile::SettingsFilePath().getFullPathName().toStdString(), std::ios::binary);
     return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
 }
 
-bool InRange(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
-
-void ExpectLegal(const EffectDefaults& d, int size, int iteration)
-{
-    auto param = [](int idx, double v) { return InRange(v, kParvelParams[idx].min, kParvelParams[idx].max); };
-    SCOPED_TRACE("mutation " + std::to_string(iteration));
-    for (int b = 0; b < EffectDefaults::kNumBands; ++b)
-    {
-        EXPECT_TRUE(param(kFreq_Low + 4 * b, d.freq[b])) << d.freq[b];
-        EXPECT_TRUE(param(kQ_Low + 4 * b, d.q[b])) << d.q[b];
-        EXPECT_TRUE(param(kGain_Low + 4 * b, d.gain[b])) << d.gain[b];
-    }
-    for (int k = 0; k < EffectDefaults::kNumCuts; ++k)
-    {
-        EXPECT_TRUE(param(kFreq_HP + 3 * k, d.cutFreq[k])) << d.cutFreq[k];
-        EXPECT_TRUE(param(kOrder_HP + 3 * k, d.cutOrder[k])) << d.cutOrder[k];
-    }
-    EXPECT_TRUE(param(kGain, d.outputGain)) << d.outputGain;
-    EXPECT_TRUE(InRange(d.magRange, kMinOptionSpanDb, kMaxOptionDb)) << d.magRange;
-    EXPECT_TRUE(InRange(d.analyserTop, -kMaxOptionDb, kMaxOptionDb)) << d.analyserTop;
-    EXPECT_TRUE(InRange(d.analyserRange, kMinOptionSpanDb, kMaxOptionDb)) << d.analyserRange;
-    EXPECT_TRUE(size >= 0 && size <= 2) << size;
-}
 } // namespace
 
 TEST(SettingsFuzz, MutatedFilesReadAsLegalDefaults)
@@ -184,17 +156,14 @@ TEST(SettingsFuzz, MutatedFilesReadAsLegalDefaults)
     int changedReads = 0;
     for (int i = 0; i < kMutations; ++i)
     {
-        WriteBytes(mutator.Mutate(seed));
-        const auto root = SettingsFile::LoadSettingsRoot();
-        ASSERT_NE(nullptr, root);
+        const std::string bytes = mutator.Mutate(seed);
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        const std::string violation = CheckSettingsRead(data, bytes.size());
+        ASSERT_TRUE(violation.empty()) << "mutation " << i << ": " << violation;
         EffectDefaults d;
-        EffectDefaults::ReadDefaults(root.get(), d);
-        const int size = SettingsFile::ReadDefaultSize(root.get());
-        ExpectLegal(d, size, i);
+        EffectDefaults::ReadDefaults(SettingsFile::ParseSettingsRoot(data, bytes.size()).get(), d);
         if (d.freq[2] != EffectDefaults {}.freq[2])
             ++changedReads;
-        if (HasFailure())
-            break;
     }
     // Most mutations leave enough of the file for it to be read; had none been read, the test
     // would only have exercised the rejection.
