@@ -100,7 +100,7 @@ TEST(IPlugBasePresets, UnserializeParamsAbsorbsBadPositionsAndValues)
 TEST(IPlugBasePresets, LoadPresetCapturesAnEmptySlotAndRestoresAnInitialisedOne)
 {
     TestPlug plug("1-1 2-2", 3);
-    auto* editor = new FakeEditor;
+    auto* editor = new RecordingEditor;
     plug.AttachEditor(editor);
     EXPECT_FALSE(plug.LoadPreset(3));
     EXPECT_FALSE(plug.LoadPreset(-1));

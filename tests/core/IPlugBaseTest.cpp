@@ -208,7 +208,7 @@ TEST(IPlugBase, AttachEditorPushesNormalisedValuesThenPreparesSurfaces)
 {
     TestPlug plug;
     plug.RefreshParamControls(); // no editor: nothing to do
-    auto* editor = new FakeEditor;
+    auto* editor = new RecordingEditor;
     plug.AttachEditor(editor);
     EXPECT_EQ(plug.GetGUI(), editor);
     ASSERT_EQ(editor->attached.size(), (size_t) kNumTestParams);
@@ -236,10 +236,10 @@ TEST(IPlugBase, DestructionDeletesTheEditorFirstAndReplacingDeletesTheOldOne)
     double seenByEditor = -1;
     {
         auto plug = std::make_unique<TestPlug>();
-        auto* first = new FakeEditor;
+        auto* first = new RecordingEditor;
         first->onDestroy = [&] { ++destroyed; };
         plug->AttachEditor(first);
-        auto* second = new FakeEditor;
+        auto* second = new RecordingEditor;
         IPlugBase* base = plug.get();
         second->onDestroy = [&destroyed, &seenByEditor, base] {
             ++destroyed;

@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A small plug-in on the test binding with one parameter of each kind, and an editor double.
+// A small plug-in on the test binding with one parameter of each kind.
 #pragma once
 
+#include "RecordingEditor.h"
 #include "TestBinding.h"
 
-#include <functional>
-#include <utility>
 #include <vector>
 
 enum TestParam
@@ -39,37 +38,4 @@ public:
 
     std::vector<int> changedParams;
     int presetChangedCalls = 0;
-};
-
-class FakeEditor : public IEditorLink
-{
-public:
-    ~FakeEditor() override
-    {
-        if (onDestroy)
-            onDestroy();
-    }
-    void SetParamOnControls(int paramIdx, double normalized) override { attached.emplace_back(paramIdx, normalized); }
-    void PushParamToControls(int paramIdx, double value, bool isNormalized) override
-    {
-        pushed.push_back({paramIdx, value, isNormalized});
-    }
-    void PrepareDrawingSurfaces() override { surfacesPreparedAfter = (int) attached.size(); }
-    int Width() const override { return 204; }
-    int Height() const override { return 379; }
-    bool HasNativeWindows() const override { return false; }
-    void* OpenEditorWindow(void*) override { return nullptr; }
-    void CloseEditorWindow() override {}
-    bool IsWindowOpen() override { return false; }
-
-    struct Push
-    {
-        int paramIdx;
-        double value;
-        bool isNormalized;
-    };
-    std::vector<std::pair<int, double>> attached;
-    std::vector<Push> pushed;
-    int surfacesPreparedAfter = -1; // number of SetParamOnControls calls seen when surfaces were prepared
-    std::function<void()> onDestroy;
 };

@@ -3,6 +3,7 @@
 // test, so that the plug-in base's host-facing operations (which the editor and the effect call)
 // can be driven directly, with the recording host of the integration tests on the other side.
 #include "Parvel.h"
+#include "RecordingEditor.h"
 #include "Vst2Plugin.h"
 #include "Vst2TestHost.h"
 
@@ -24,30 +25,6 @@ struct LinkedPlugin
     }
     Vst2Host host;
     std::unique_ptr<Parvel> plug;
-};
-
-// An editor double that records what reaches the controls.
-struct RecordingEditor : IEditorLink
-{
-    struct Push
-    {
-        int paramIdx;
-        double value;
-        bool isNormalized;
-    };
-    void SetParamOnControls(int, double) override {}
-    void PushParamToControls(int paramIdx, double value, bool isNormalized) override
-    {
-        pushes->push_back({paramIdx, value, isNormalized});
-    }
-    void PrepareDrawingSurfaces() override {}
-    int Width() const override { return 204; }
-    int Height() const override { return 379; }
-    bool HasNativeWindows() const override { return false; }
-    void* OpenEditorWindow(void*) override { return nullptr; }
-    void CloseEditorWindow() override {}
-    bool IsWindowOpen() override { return false; }
-    std::shared_ptr<std::vector<Push>> pushes = std::make_shared<std::vector<Push>>();
 };
 } // namespace
 
@@ -193,7 +170,7 @@ TEST(IPlugVSTHostCalls, HostChangesReachTheEditorControls)
 {
     LinkedPlugin p;
     auto* editor = new RecordingEditor();
-    auto pushes = editor->pushes;
+    const auto& pushes = editor->pushed;
     p.plug->AttachEditor(editor);
     AEffect* e = p.plug->Effect();
     EXPECT_EQ(e->flags & effFlagsHasEditor, 0);
@@ -203,13 +180,13 @@ TEST(IPlugVSTHostCalls, HostChangesReachTheEditorControls)
 
     e->setParameter(e, kGain_Low, 0.75f);
     e->dispatcher(e, effString2Parameter, kFreq_Low, 0, const_cast<char*>("440"), 0);
-    ASSERT_EQ(pushes->size(), 2u);
-    EXPECT_EQ((*pushes)[0].paramIdx, kGain_Low);
-    EXPECT_EQ((*pushes)[0].value, 0.75);
-    EXPECT_TRUE((*pushes)[0].isNormalized);
-    EXPECT_EQ((*pushes)[1].paramIdx, kFreq_Low);
-    EXPECT_EQ((*pushes)[1].value, 440.0);
-    EXPECT_FALSE((*pushes)[1].isNormalized);
+    ASSERT_EQ(pushes.size(), 2u);
+    EXPECT_EQ(pushes[0].paramIdx, kGain_Low);
+    EXPECT_EQ(pushes[0].value, 0.75);
+    EXPECT_TRUE(pushes[0].isNormalized);
+    EXPECT_EQ(pushes[1].paramIdx, kFreq_Low);
+    EXPECT_EQ(pushes[1].value, 440.0);
+    EXPECT_FALSE(pushes[1].isNormalized);
     EXPECT_EQ(p.host.count(audioMasterAutomate), 0);
 }
 

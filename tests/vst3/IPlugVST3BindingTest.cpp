@@ -92,7 +92,7 @@ TEST(IPlugVST3View, AnswersFalseWithoutAnEditorAndRebuildsOncePerRequestedResize
     EXPECT_EQ(view->checkSizeConstraint(&host), kResultFalse);
     EXPECT_EQ(plug->editorResizes, 0);
 
-    plug->AttachEditor(new IdleEditor);
+    plug->AttachEditor(new RecordingEditor);
     EXPECT_EQ(view->getSize(&size), kResultOk);
     EXPECT_TRUE(SameRect(size, ViewRect(0, 0, 204, 379))) << "the editor's size, not the host's";
 

@@ -6,6 +6,7 @@
 
 #include "IPlugVST3.h"
 #include "IPlugVST3View.h"
+#include "RecordingEditor.h"
 
 #include <utility>
 #include <vector>
@@ -40,21 +41,6 @@ public:
     int editorResizes = 0;
 };
 
-// An editor of a fixed size that takes every call and opens no window: the plug-in then has an
-// editor.
-class IdleEditor : public IEditorLink
-{
-public:
-    void SetParamOnControls(int, double) override {}
-    void PushParamToControls(int, double, bool) override {}
-    void PrepareDrawingSurfaces() override {}
-    int Width() const override { return 204; }
-    int Height() const override { return 379; }
-    bool HasNativeWindows() const override { return false; }
-    void* OpenEditorWindow(void*) override { return nullptr; }
-    void CloseEditorWindow() override {}
-    bool IsWindowOpen() override { return false; }
-};
 
 // One initialised instance, released at the end of the scope.
 struct InProcessPlug
