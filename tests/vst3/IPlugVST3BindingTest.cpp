@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The VST3 binding in the test process, on a plug-in that records what the binding calls: what
 // a host cannot see of the built module.
+#include "Vst3Doubles.h"
 #include "Vst3TestHost.h"
 #include "Vst3TestPlug.h"
 
@@ -14,27 +15,6 @@ using namespace Steinberg::Vst;
 
 namespace
 {
-// A host frame that answers a resize at once with onSize, or one that never answers.
-class RecordingFrame : public IPlugFrame
-{
-public:
-    explicit RecordingFrame(bool answer) : answers(answer) {}
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* r) SMTG_OVERRIDE
-    {
-        requests.push_back(*r);
-        return answers ? view->onSize(r) : kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
-    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
-    bool answers;
-    std::vector<ViewRect> requests;
-};
-
 bool SameRect(const ViewRect& a, const ViewRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;

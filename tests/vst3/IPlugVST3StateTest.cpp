@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plug-in's saved state through IComponent and IEditController: round trips, damaged
 // bytes and hosts whose streams misreport their size.
+#include "Vst3Doubles.h"
 #include "Vst3StateInvariants.h"
 #include "Vst3TestHost.h"
 
@@ -21,7 +22,7 @@ constexpr ParamID kBypass = 0x62706173;
 namespace
 {
 // A host stream that claims a size it does not deliver, or cannot seek, or refuses writes.
-class HostileStream : public IBStream
+class HostileStream : public ScopedDouble<IBStream>
 {
 public:
     HostileStream(std::vector<char> content, int64 claimedSize, bool canSeek, bool canWrite = true)
@@ -60,13 +61,6 @@ public:
             *pos = cursor;
         return kResultOk;
     }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
-    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
 
 private:
     std::vector<char> bytes;
@@ -78,7 +72,7 @@ private:
 
 // A stream that cannot seek and delivers its state followed by endless bytes, counting what it
 // delivers (it gives up after 64 MB, where a reader without bound would still be reading).
-class EndlessStream : public IBStream
+class EndlessStream : public ScopedDouble<IBStream>
 {
 public:
     explicit EndlessStream(std::vector<char> start) : head(std::move(start)) {}
@@ -100,13 +94,6 @@ public:
             *pos = delivered;
         return kResultOk;
     }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
-    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
 
     std::vector<char> head;
     int64 delivered = 0;

@@ -4,6 +4,7 @@
 // resize requests to the host's frame (here from a restored state with another size). Attached
 // with a window type other than HWND, the view opens no window but still opens the editor for the
 // effect; the Windows window itself is driven by parvel-editor-host.
+#include "Vst3Doubles.h"
 #include "Vst3TestHost.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -14,27 +15,6 @@ using namespace Steinberg;
 
 namespace
 {
-class RecordingFrame : public IPlugFrame
-{
-public:
-    // A host that answers at once with onSize, or one that answers later (never, here).
-    explicit RecordingFrame(bool answer = true) : answers(answer) {}
-    tresult PLUGIN_API resizeView(IPlugView* view, ViewRect* r) SMTG_OVERRIDE
-    {
-        requests.push_back(*r);
-        return answers ? view->onSize(r) : kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void** obj) SMTG_OVERRIDE
-    {
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() SMTG_OVERRIDE { return 1; }
-    uint32 PLUGIN_API release() SMTG_OVERRIDE { return 1; }
-    bool answers;
-    std::vector<ViewRect> requests;
-};
-
 // The plug-in's state with its guisize attribute replaced.
 std::vector<char> WithGuiSize(std::vector<char> state, const char* guisize)
 {
