@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#if !defined(_WIN32)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -46,6 +48,7 @@ protected:
     }
 };
 
+#if !defined(_WIN32)
 // A writable file size limit as a full disk leaves it: writes beyond it fail (EFBIG here,
 // ENOSPC on a full disk) instead of stopping the process.
 class FileSizeLimit
@@ -69,6 +72,7 @@ private:
     rlimit saved {};
     void (*previousHandler)(int) = nullptr;
 };
+#endif
 
 std::string Repeat(const std::string& s, int n)
 {
@@ -79,6 +83,8 @@ std::string Repeat(const std::string& s, int n)
 }
 } // namespace
 
+#if !defined(_WIN32)
+// A full disk and killed writers are made with POSIX calls.
 TEST_F(SettingsFileWriteTest, AFullDiskLeavesTheOldFileWholeAndTheSaveFails)
 {
     ASSERT_TRUE(SettingsFile::SaveDefaultSize(2));
@@ -94,6 +100,7 @@ TEST_F(SettingsFileWriteTest, AFullDiskLeavesTheOldFileWholeAndTheSaveFails)
     EXPECT_EQ(FolderContent(), std::vector<std::string> { "parvelsettings.xml" }) << "no temporary file stays";
     EXPECT_EQ(SettingsFile::LoadDefaults().freq, Custom().freq);
 }
+#endif
 
 TEST_F(SettingsFileWriteTest, FoldersOrFilesInTheWayFailTheSaveAndStay)
 {
@@ -115,6 +122,7 @@ TEST_F(SettingsFileWriteTest, FoldersOrFilesInTheWayFailTheSaveAndStay)
     EXPECT_FALSE(SettingsFile::SaveSettingsRoot(nullptr));
 }
 
+#if !defined(_WIN32)
 // A save killed at any moment leaves the old file or the new one, whole; the temporary files of
 // killed saves are gone after the next save, while those of running writers stay.
 TEST_F(SettingsFileWriteTest, SavesKilledMidwayLeaveNoTemporaryFilesBehind)
@@ -155,19 +163,30 @@ TEST_F(SettingsFileWriteTest, SavesKilledMidwayLeaveNoTemporaryFilesBehind)
     EXPECT_EQ(1, SettingsFile::LoadDefaultSize());
 }
 
-// A file the user made read-only stays as it is; a file's permissions survive a save; a
-// symbolic link stays a link to the file it names, which is replaced.
-TEST_F(SettingsFileWriteTest, ReadOnlyFilesPermissionsAndLinksAreRespected)
+#endif
+
+// A file the user made read-only stays as it is.
+TEST_F(SettingsFileWriteTest, ReadOnlyFilesStayAsTheyAre)
 {
     ASSERT_TRUE(SettingsFile::SaveDefaultSize(2));
     const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
     fs::permissions(File(), readOnly);
+    const fs::perms seen = fs::status(File()).permissions();
     const std::string before = ReadFile();
     EXPECT_FALSE(SettingsFile::SaveDefaultSize(1));
     EXPECT_FALSE(SettingsFile::SaveCurrentAsDefaults(Custom()));
     EXPECT_EQ(ReadFile(), before);
-    EXPECT_EQ(fs::status(File()).permissions(), readOnly);
+    EXPECT_EQ(fs::status(File()).permissions(), seen);
+    EXPECT_EQ(FolderContent(), std::vector<std::string> { "parvelsettings.xml" });
+    fs::permissions(File(), fs::perms::owner_write, fs::perm_options::add);
+}
 
+#if !defined(_WIN32)
+// A file's permissions survive a save; a symbolic link stays a link to the file it names, which
+// is replaced.
+TEST_F(SettingsFileWriteTest, PermissionsAndLinksSurviveASave)
+{
+    ASSERT_TRUE(SettingsFile::SaveDefaultSize(2));
     const fs::perms ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
     fs::permissions(File(), ownerOnly);
     EXPECT_TRUE(SettingsFile::SaveDefaultSize(1));
@@ -188,6 +207,7 @@ TEST_F(SettingsFileWriteTest, ReadOnlyFilesPermissionsAndLinksAreRespected)
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(File())));
     EXPECT_FALSE(fs::exists(real));
 }
+#endif
 
 // A saving command rewrites the file from what it read. A file it could not read may hold
 // defaults, so it stays; a file that is not XML holds none, and is replaced.
