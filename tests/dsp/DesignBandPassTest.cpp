@@ -81,9 +81,11 @@ TEST(DesignBandPass, EdgesClampedAtDcAndNyquist)
         return d;
     };
 
+    // Edges this close to DC come back from centre and width with some rounding (more of it with
+    // the 32-bit Windows maths library); a clamp at another edge differs by far more.
     const double hi = 2.4e-8;
-    EXPECT_LT(largestDifference(byEdges(1e-12, hi), byEdges(kMinEdge, hi)), 1e-9);
-    EXPECT_LT(largestDifference(byEdges(0.9e-8, hi), byEdges(kMinEdge, hi)), 1e-9);
+    EXPECT_LT(largestDifference(byEdges(1e-12, hi), byEdges(kMinEdge, hi)), 1e-6);
+    EXPECT_LT(largestDifference(byEdges(0.9e-8, hi), byEdges(kMinEdge, hi)), 1e-6);
     EXPECT_GT(largestDifference(byEdges(1.05e-8, hi), byEdges(kMinEdge, hi)), 1e-3);
 
     for (const double lo : { 2.9, 3.1 })
