@@ -9,10 +9,19 @@ int gFailures = 0;
 MenuProbe gProbe;
 HWND gEditor = nullptr;
 
+// The popup menu window of this thread; another program's menu may be open on the same desktop.
+HWND OwnMenuWindow()
+{
+    for (HWND w = FindWindowExA(nullptr, nullptr, "#32768", nullptr); w; w = FindWindowExA(nullptr, w, "#32768", nullptr))
+        if (GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId() && IsWindowVisible(w))
+            return w;
+    return nullptr;
+}
+
 void CALLBACK ChooseHuge(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
-    HWND menuWnd = FindWindowA("#32768", nullptr);
+    HWND menuWnd = OwnMenuWindow();
     HMENU top = menuWnd ? reinterpret_cast<HMENU>(SendMessageA(menuWnd, MN_GETHMENU, 0, 0)) : nullptr;
     if (top)
     {
