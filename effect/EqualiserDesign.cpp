@@ -23,15 +23,15 @@ EqualiserSettings EqualiserSettings::Read(const IPlugBase& plug)
     return s;
 }
 
-void DesignEqualiser(const EqualiserSettings& s, double sampleRate, const EqualiserSections& out)
+CutOrders DesignEqualiser(const EqualiserSettings& s, double sampleRate, const EqualiserSections& out)
 {
     const auto fs = (float) sampleRate;
 
-    // An order of 0 runs no section; its chain keeps the design it had.
-    if (const int n = CutOrderOf(s.hpOrder); n > 0)
-        out.highPass->Update(n, (float) s.hpFreq, CutKind::HighPass, fs);
-    if (const int n = CutOrderOf(s.lpOrder); n > 0)
-        out.lowPass->Update(n, (float) s.lpFreq, CutKind::LowPass, fs);
+    const CutOrders orders{CutOrderOf(s.hpOrder), CutOrderOf(s.lpOrder)};
+    if (orders.highPass > 0)
+        out.highPass->Update(orders.highPass, (float) s.hpFreq, CutKind::HighPass, fs);
+    if (orders.lowPass > 0)
+        out.lowPass->Update(orders.lowPass, (float) s.lpFreq, CutKind::LowPass, fs);
 
     const FilterShape shapes[kNumBands] = {
         s.loShelf ? FilterShape::LowShelf : FilterShape::Bell,
@@ -41,4 +41,5 @@ void DesignEqualiser(const EqualiserSettings& s, double sampleRate, const Equali
     };
     for (int k = 0; k < kNumBands; ++k)
         out.bands[k]->Update((float) s.freq[k], (float) s.q[k], (float) s.gain[k], shapes[k], fs);
+    return orders;
 }

@@ -36,7 +36,15 @@ struct EqualiserSections
     FilterStage::MZTiBiquadParams* bands[kNumBands];
 };
 
+// The chain orders the settings give the cut filters; 0 runs that chain not at all.
+struct CutOrders
+{
+    int highPass;
+    int lowPass;
+};
+
 // Brings the sections up to date with the settings at the sample rate, redesigning only what
 // changed (each section's and chain's cache decides). Every value is rounded to single precision
-// first; switched-off bands and cut filters are designed all the same.
-void DesignEqualiser(const EqualiserSettings& settings, double sampleRate, const EqualiserSections& sections);
+// first; switched-off bands and cut filters are designed all the same, and a chain of order 0
+// keeps the design it had. Returns the cut filters' orders.
+CutOrders DesignEqualiser(const EqualiserSettings& settings, double sampleRate, const EqualiserSections& sections);

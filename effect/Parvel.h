@@ -15,6 +15,7 @@
 #include "CutFilterChain.h"
 #include "EditorOptions.h"
 #include "EffectDefaults.h"
+#include "EqualiserDesign.h"
 #include "ParvelBinding.h"
 #include "ParvelParams.h"
 #include "XmlStateBlob.h"
@@ -137,6 +138,6 @@ private:
     BandSection bands[kNumBands];
     BandAnalyser analyser;
     double outputGainFactor = 1.0;
-    // The chain orders of the last UpdateFilters (high-pass, low-pass); 0 runs the chain not at all.
-    int cutOrders[kNumCuts] = {1, 1};
+    // The chain orders of the last UpdateFilters; 0 runs the chain not at all.
+    CutOrders cutOrders{1, 1};
 };

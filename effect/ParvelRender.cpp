@@ -19,12 +19,9 @@ constexpr double kDbToLog = 0.1151292546497;
 
 void Parvel::UpdateFilters()
 {
-    const EqualiserSettings settings = EqualiserSettings::Read(*this);
     const EqualiserSections sections{
         &highPass, &lowPass, {&bands[0].params, &bands[1].params, &bands[2].params, &bands[3].params}};
-    DesignEqualiser(settings, GetSampleRate(), sections);
-    cutOrders[0] = CutOrderOf(settings.hpOrder);
-    cutOrders[1] = CutOrderOf(settings.lpOrder);
+    cutOrders = DesignEqualiser(EqualiserSettings::Read(*this), GetSampleRate(), sections);
 
     outputGainFactor = options.showGain ? std::exp(ParamValue(kGain) * kDbToLog) : 1.0;
 }
@@ -67,9 +64,9 @@ void Parvel::RenderBlock(double** inputs, double** outputs, int nFrames)
         // The cut filters and the bands that are on, in order, as one cascade: the same samples
         // as running them one after the other.
         SectionCascade chain;
-        if (ParamOn(kBand_HP) && cutOrders[0] > 0)
+        if (ParamOn(kBand_HP) && cutOrders.highPass > 0)
             highPass.AddTo(chain);
-        if (ParamOn(kBand_LP) && cutOrders[1] > 0)
+        if (ParamOn(kBand_LP) && cutOrders.lowPass > 0)
             lowPass.AddTo(chain);
         for (int k = 0; k < kNumBands; ++k)
             if (ParamOn(kParamsPerBand * k))

@@ -75,6 +75,18 @@ juce::XmlElement* FirstDefaultsChild(juce::XmlElement& root)
             return child;
     return nullptr;
 }
+
+// A saving command: the file as read, changed, written back; nothing when the file could not be
+// read, since it may hold defaults the command would drop.
+template <typename Change>
+bool Rewrite(const Change& change)
+{
+    const LoadedRoot loaded = Load();
+    if (!loaded.mayReplace)
+        return false;
+    change(*loaded.root);
+    return SettingsFile::SaveSettingsRoot(loaded.root.get());
+}
 } // namespace
 
 juce::File SettingsFile::SettingsFilePath()
@@ -149,32 +161,24 @@ bool SettingsFile::SaveCurrentAsDefaults(const IPlugBase& effect, const EditorOp
 
 bool SettingsFile::SaveCurrentAsDefaults(const EffectDefaults& d)
 {
-    const LoadedRoot loaded = Load();
-    if (!loaded.mayReplace)
-        return false;
-    auto e = EffectDefaults::BuildDefaultsElement(d);
-    if (juce::XmlElement* old = FirstDefaultsChild(*loaded.root))
-        loaded.root->replaceChildElement(old, e.release());
-    else
-        loaded.root->addChildElement(e.release());
-    return SaveSettingsRoot(loaded.root.get());
+    return Rewrite([&d](juce::XmlElement& root) {
+        auto e = EffectDefaults::BuildDefaultsElement(d);
+        if (juce::XmlElement* old = FirstDefaultsChild(root))
+            root.replaceChildElement(old, e.release());
+        else
+            root.addChildElement(e.release());
+    });
 }
 
 bool SettingsFile::ResetFactoryDefaults()
 {
-    const LoadedRoot loaded = Load();
-    if (!loaded.mayReplace)
-        return false;
-    while (juce::XmlElement* old = FirstDefaultsChild(*loaded.root))
-        loaded.root->removeChildElement(old, true);
-    return SaveSettingsRoot(loaded.root.get());
+    return Rewrite([](juce::XmlElement& root) {
+        while (juce::XmlElement* old = FirstDefaultsChild(root))
+            root.removeChildElement(old, true);
+    });
 }
 
 bool SettingsFile::SaveDefaultSize(int sizeIndex)
 {
-    const LoadedRoot loaded = Load();
-    if (!loaded.mayReplace)
-        return false;
-    loaded.root->setAttribute(kSizeAttribute, sizeIndex);
-    return SaveSettingsRoot(loaded.root.get());
+    return Rewrite([sizeIndex](juce::XmlElement& root) { root.setAttribute(kSizeAttribute, sizeIndex); });
 }
