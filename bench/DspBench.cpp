@@ -232,6 +232,7 @@ void AnalyserFeedStereo(benchmark::State& state)
     AnalyserFeedStereoAt(state, BestSimdLevel());
 }
 BENCHMARK(AnalyserFeedStereo);
+BENCHMARK_CAPTURE(AnalyserFeedStereoAt, Avx2, SimdLevel::Avx2);
 BENCHMARK_CAPTURE(AnalyserFeedStereoAt, Sse2, SimdLevel::Sse2);
 
 void UpdateChanged(benchmark::State& state)
@@ -277,6 +278,7 @@ const int kHeadlines[] = {
                                   return true;
                               } }),
     bench::AddNsPerUnit(140, "analyser_ns_per_frame", "AnalyserFeedStereo"),
+    bench::AddNsPerUnit(141, "analyser_avx2_ns_per_frame", "AnalyserFeedStereoAt/Avx2"),
     bench::AddNsPerUnit(142, "analyser_sse2_ns_per_frame", "AnalyserFeedStereoAt/Sse2"),
     bench::AddNsPerUnit(150, "update_changed_ns", "UpdateChanged"),
     bench::AddNsPerUnit(160, "update_unchanged_ns", "UpdateUnchanged"),

@@ -22,10 +22,10 @@ add_compile_definitions(NOMINMAX _USE_MATH_DEFINES)
 set(PARVEL_JUCE_WIN_LIBS ws2_32 wininet version shlwapi winmm ole32 oleaut32 uuid rpcrt4 imm32 shell32
     advapi32 user32 comdlg32)
 
-# The AVX2 kernels' 32-byte vectors: GCC assumes a 32-byte aligned stack for their spills, which
-# 64-bit Windows does not give (GCC bug 54412); unaligned moves cost nothing on processors with
-# AVX. The kernels keep their vectors in registers today; this keeps a future spill safe.
-set(PARVEL_AVX2_EXTRA_FLAGS -Wa,-muse-unaligned-vector-move)
+# The AVX2 and AVX-512 kernels' 32- and 64-byte vectors: GCC assumes a stack aligned to them for
+# its spills, which 64-bit Windows does not give (GCC bug 54412); unaligned moves cost nothing on
+# processors with AVX. The AVX-512 analyser spills its loop's constants.
+set(PARVEL_WIDE_VECTOR_FLAGS -Wa,-muse-unaligned-vector-move)
 
 # Everything compiled for Windows is checked with mingw-w64's objdump: exports and imports.
 find_program(PARVEL_OBJDUMP ${PARVEL_MINGW_TRIPLE}-objdump)

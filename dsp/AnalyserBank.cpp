@@ -93,6 +93,11 @@ void AnalyserBank::Process(const float* input, int count, SimdLevel level)
     switch (level)
     {
 #ifdef PARVEL_X86_KERNELS
+#ifdef PARVEL_AVX512_KERNELS
+    case SimdLevel::Avx512:
+        RunAnalyserAvx512(*this, input, count);
+        return;
+#endif
     case SimdLevel::Avx2:
         RunAnalyserAvx2(*this, input, count);
         return;

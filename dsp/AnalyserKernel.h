@@ -1,19 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The analyser kernel, written once over a vector type `Ops` (SimdSse2.cpp, SimdAvx2.cpp).
-// Audio thread: allocation-free and lock-free.
+// The analyser kernel, written once over a vector type `Ops` (SimdSse2.cpp, SimdAvx2.cpp,
+// SimdAvx512.cpp). Audio thread: allocation-free and lock-free.
 //
-// The bands are independent, so each lane is a band and NV vectors of bands run side by side:
-// while one vector waits on its recursion the others fill the processor. A chunk of samples goes
-// through one stage at a time (its states stay in registers, its output in a small work buffer)
-// and then through the envelope. Per lane the operations are those of the plain loops in
-// AnalyserBank.cpp, in the same order.
+// The bands are independent, so each lane is a band and NV vectors of bands run side by side.
+// Per lane the operations are those of the plain loops in AnalyserBank.cpp, in the same order.
+// A stage's own recursion is five operations long (x - s2, *k, + a2*s1, *k, + s2), and the
+// processor has to keep enough of those chains in flight to fill its multipliers. Two schedules:
+//
+// Chunked, for 16 registers: a chunk of samples goes through one stage at a time, that stage's
+// states in registers and its output in a small work buffer, then through the envelope. The NV
+// vectors of one stage are the chains in flight.
+//
+// Staggered, for 32 registers (the states of every stage and vector fit): at step t stage s works
+// on sample t - s and the envelope on sample t - S, each taking what the level before it put out
+// at step t - 1. Within a step no level waits on another, so all S * NV chains and the envelopes
+// run at once, and nothing goes through memory but the input. A call of n samples takes n + S
+// steps; in the first and last S a level outside its samples (t - s not in 0 ... n - 1) is skipped.
 #pragma once
 
 #include "AnalyserBank.h"
 #include "KernelSupport.h"
 
+enum class AnalyserSchedule
+{
+    Chunked,
+    Staggered,
+};
+
 template <class Ops, int NV>
-void RunAnalyserVectors(AnalyserBank& bank, int firstLane, const float* input, int count)
+void RunAnalyserChunked(AnalyserBank& bank, int firstLane, const float* input, int count)
 {
     using V = typename Ops::V;
     constexpr int W = Ops::kWidth;
@@ -85,8 +100,93 @@ void RunAnalyserVectors(AnalyserBank& bank, int firstLane, const float* input, i
             Ops::Store(bank.heldPeak + firstLane + v * W, held[v]);
         }
     }
+}
 
-    // A lane whose sum of states and levels is not finite restarts from zero.
+template <class Ops, int NV>
+void RunAnalyserStaggered(AnalyserBank& bank, int firstLane, const float* input, int count)
+{
+    using V = typename Ops::V;
+    constexpr int W = Ops::kWidth;
+    constexpr int S = kAnalyserStages;
+    V s1[S][NV], s2[S][NV], out[S][NV], env[NV], held[NV];
+    PARVEL_UNROLL
+    for (int v = 0; v < NV; ++v)
+    {
+        PARVEL_UNROLL
+        for (int s = 0; s < S; ++s)
+        {
+            s1[s][v] = Ops::Load(bank.stages[s].s1 + firstLane + v * W);
+            s2[s][v] = Ops::Load(bank.stages[s].s2 + firstLane + v * W);
+            out[s][v] = Ops::Zero();
+        }
+        env[v] = Ops::Load(bank.envelope + firstLane + v * W);
+        held[v] = Ops::Load(bank.heldPeak + firstLane + v * W);
+    }
+
+    const auto step = [&](int t, auto edge) PARVEL_INLINE {
+        const auto works = [&](int level) { return !edge.value || (t - level >= 0 && t - level < count); };
+        // Each level reads what the one before it put out at the previous step, so the envelope
+        // goes first and the stages from the last to the first.
+        if (works(S))
+        {
+            PARVEL_UNROLL
+            for (int v = 0; v < NV; ++v)
+            {
+                const V mag = Ops::Abs(out[S - 1][v]);
+                const V h = (mag - env[v]) * Ops::Load(bank.smoothing + firstLane + v * W) + env[v];
+                env[v] = Ops::Max(h, mag); // mag < h ? h : mag
+                held[v] = Ops::Max(held[v], env[v]);
+            }
+        }
+        PARVEL_UNROLL
+        for (int s = S - 1; s >= 0; --s)
+        {
+            if (!works(s))
+                continue;
+            const AnalyserStage& st = bank.stages[s];
+            PARVEL_UNROLL
+            for (int v = 0; v < NV; ++v)
+            {
+                const int at = firstLane + v * W;
+                const V x = s == 0 ? Ops::Broadcast(input + t) : out[s - 1][v];
+                const V k = Ops::Load(st.k + at);
+                const V a = (x - s2[s][v]) * k + Ops::Load(st.a2 + at) * s1[s][v];
+                out[s][v] = (a * Ops::Load(st.cA + at) + Ops::Load(st.cAPrev + at) * s1[s][v])
+                          + Ops::Load(st.cB + at) * s2[s][v];
+                s2[s][v] = s2[s][v] + a * k;
+                s1[s][v] = a;
+            }
+        }
+    };
+    int t = 0;
+    for (; t < S && t < count; ++t)
+        step(t, Edge<true>());
+    for (; t < count; ++t)
+        step(t, Edge<false>());
+    for (; t < count + S; ++t)
+        step(t, Edge<true>());
+
+    PARVEL_UNROLL
+    for (int v = 0; v < NV; ++v)
+    {
+        PARVEL_UNROLL
+        for (int s = 0; s < S; ++s)
+        {
+            Ops::Store(bank.stages[s].s1 + firstLane + v * W, s1[s][v]);
+            Ops::Store(bank.stages[s].s2 + firstLane + v * W, s2[s][v]);
+        }
+        Ops::Store(bank.envelope + firstLane + v * W, env[v]);
+        Ops::Store(bank.heldPeak + firstLane + v * W, held[v]);
+    }
+}
+
+// A lane whose sum of states and levels is not finite restarts from zero.
+template <class Ops, int NV>
+void RestartNonFiniteLanes(AnalyserBank& bank, int firstLane)
+{
+    using V = typename Ops::V;
+    constexpr int W = Ops::kWidth;
+    constexpr int S = kAnalyserStages;
     PARVEL_UNROLL
     for (int v = 0; v < NV; ++v)
     {
@@ -110,12 +210,19 @@ void RunAnalyserVectors(AnalyserBank& bank, int firstLane, const float* input, i
     }
 }
 
+
 // All lanes, NV vectors at a time.
-template <class Ops, int NV>
+template <class Ops, int NV, AnalyserSchedule schedule>
 void RunAnalyser(AnalyserBank& bank, const float* input, int count)
 {
     constexpr int kLanesPerPass = NV * Ops::kWidth;
     static_assert(AnalyserBank::kLanes % kLanesPerPass == 0, "whole passes");
     for (int first = 0; first < AnalyserBank::kLanes; first += kLanesPerPass)
-        RunAnalyserVectors<Ops, NV>(bank, first, input, count);
+    {
+        if constexpr (schedule == AnalyserSchedule::Staggered)
+            RunAnalyserStaggered<Ops, NV>(bank, first, input, count);
+        else
+            RunAnalyserChunked<Ops, NV>(bank, first, input, count);
+        RestartNonFiniteLanes<Ops, NV>(bank, first);
+    }
 }

@@ -38,44 +38,43 @@ void BandAnalyser::SetBlockLength(int n)
 
 void BandAnalyser::Feed(const double* samples, int count)
 {
+    FeedPieces(samples, nullptr, count);
+}
+
+void BandAnalyser::FeedStereo(const double* first, const double* second, int count)
+{
+    if (first == nullptr)
+        first = second;
+    FeedPieces(first, second == first ? nullptr : second, count);
+}
+
+void BandAnalyser::FeedPieces(const double* first, const double* second, int count)
+{
     if (!enabled.Load())
         return;
     ApplyRequests();
-    if (samples == nullptr || count <= 0 || blockLength == 0 || groupCount.Load() == 0)
+    if (first == nullptr || count <= 0 || blockLength == 0 || groupCount.Load() == 0)
         return;
 
     for (int done = 0; done < count;)
     {
         const int n = std::min(count - done, blockLength);
-        for (int i = 0; i < n; ++i)
-            input[i] = static_cast<float>(samples[done + i]);
+        const double* a = first + done;
+        if (second == nullptr)
+        {
+            for (int i = 0; i < n; ++i)
+                input[i] = static_cast<float>(a[i]);
+        }
+        else
+        {
+            const double* b = second + done;
+            for (int i = 0; i < n; ++i)
+                input[i] = static_cast<float>((a[i] + b[i]) * 0.5);
+        }
         bank.Process(input.data(), n, simdLevel);
         done += n;
     }
     Publish();
-}
-
-void BandAnalyser::FeedStereo(const double* first, const double* second, int count)
-{
-    // Feed would do nothing: spare the mixing.
-    if (!enabled.Load())
-        return;
-    if (first == nullptr)
-        first = second;
-    if (second == nullptr || second == first)
-    {
-        Feed(first, count);
-        return;
-    }
-    double mixed[kStereoPiece];
-    for (int done = 0; done < count;)
-    {
-        const int n = std::min(count - done, kStereoPiece);
-        for (int i = 0; i < n; ++i)
-            mixed[i] = (first[done + i] + second[done + i]) * 0.5;
-        Feed(mixed, n);
-        done += n;
-    }
 }
 
 void BandAnalyser::ResetLevels()

@@ -22,7 +22,6 @@ public:
     static constexpr int kBands = 32;
     // The bands counted in groups of four, as GroupCount reports them once built.
     static constexpr int kGroups = kBands / 4;
-    static constexpr int kStereoPiece = 64;
 
     // Designs the 32 bands for fs and resets levels, peaks and states.
     void BuildBands(double fmin, double fmax, double sampleRate);
@@ -37,7 +36,7 @@ public:
     // SetBlockLength; a count beyond the block length is fed in pieces of the block length.
     // Publishes levels and peaks once per call. Audio thread, allocation-free.
     void Feed(const double* samples, int count);
-    // Two channels: mixed to mono in pieces of 64 samples, or fed straight when they are the same
+    // Two channels mixed to mono, (first + second) * 0.5, or fed straight when they are the same
     // pointer or the second is null.
     void FeedStereo(const double* first, const double* second, int count);
 
@@ -62,6 +61,8 @@ public:
     std::array<Relaxed<double>, kBands> peaks {};
 
 private:
+    // Feed's work for one channel (second null) or the mix of two.
+    void FeedPieces(const double* first, const double* second, int count);
     void ApplyRequests();
     void ResetNow();
     void Publish();

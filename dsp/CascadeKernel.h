@@ -19,13 +19,6 @@
 #include "CascadeLanes.h"
 #include "KernelSupport.h"
 
-// A compile-time flag for the step below.
-template <bool B>
-struct Edge
-{
-    static constexpr bool value = B;
-};
-
 template <class Ops, int C, int NV, int D>
 void RunCascadeSteps(CascadeLanes& lanes, float* buf0, float* buf1, int n)
 {

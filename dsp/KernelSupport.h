@@ -11,3 +11,11 @@
 #define PARVEL_UNROLL
 #define PARVEL_INLINE
 #endif
+
+// A compile-time flag for a kernel's step: true in the steps that fill and drain a staggered
+// schedule, where some of the work lies outside the samples.
+template <bool B>
+struct Edge
+{
+    static constexpr bool value = B;
+};

@@ -72,7 +72,7 @@ void SectionCascade::ProcessChannels(float* buf0, float* buf1, int channels, int
             lanes.s1[lane] = lanes.s2[lane] = lanes.h1[lane] = lanes.h2[lane] = 0.0f;
         }
 
-        if (level == SimdLevel::Avx2)
+        if (level >= SimdLevel::Avx2)
             RunCascadeAvx2(lanes, buf0, buf1, n);
         else
             RunCascadeSse2(lanes, buf0, buf1, n);

@@ -71,7 +71,7 @@ struct Avx2
 // Four sections per vector, so twelve sections of two channels make only three vectors: their
 // work per step is shorter than the chain from one section to the next, so two steps of stagger.
 constexpr int kStagger = 2;
-// All 32 bands in one pass.
+// All 32 bands in one pass, chunked: the states of every stage would not fit in 16 registers.
 constexpr int kAnalyserVectors = 4;
 } // namespace
 
@@ -82,5 +82,5 @@ void RunCascadeAvx2(CascadeLanes& lanes, float* buf0, float* buf1, int n)
 
 void RunAnalyserAvx2(AnalyserBank& bank, const float* input, int count)
 {
-    RunAnalyser<Avx2, kAnalyserVectors>(bank, input, count);
+    RunAnalyser<Avx2, kAnalyserVectors, AnalyserSchedule::Chunked>(bank, input, count);
 }

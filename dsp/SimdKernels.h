@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry points of the vector kernels, one set per instruction set, each compiled in its own
-// translation unit (SimdSse2.cpp, SimdAvx2.cpp; x86 only). Callers pick one by SimdLevel; every
+// translation unit (SimdSse2.cpp, SimdAvx2.cpp, SimdAvx512.cpp; x86 only). Callers pick one by SimdLevel; every
 // set computes the same values bit for bit. Audio thread: allocation-free and lock-free.
 #pragma once
 
@@ -16,3 +16,4 @@ void RunCascadeAvx2(CascadeLanes& lanes, float* buf0, float* buf1, int n);
 // lanes that ended non-finite.
 void RunAnalyserSse2(AnalyserBank& bank, const float* input, int count);
 void RunAnalyserAvx2(AnalyserBank& bank, const float* input, int count);
+void RunAnalyserAvx512(AnalyserBank& bank, const float* input, int count);

@@ -30,12 +30,32 @@ bool HasAvx2()
     __cpuid_count(7, 0, a, b, c, d);
     return (b & bit_AVX2) != 0;
 }
+
+#ifdef PARVEL_AVX512_KERNELS
+// AVX-512F on top of AVX2, with XCR0 also saving the mask registers and all 32 ZMM registers.
+bool HasAvx512()
+{
+    unsigned xcr0 = 0, xcr0High = 0;
+    __asm__ volatile("xgetbv" : "=a"(xcr0), "=d"(xcr0High) : "c"(0));
+    if ((xcr0 & 0xe6) != 0xe6)
+        return false;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_AVX512F) != 0;
+}
+#endif
 #endif
 
 SimdLevel Detect()
 {
 #if defined(PARVEL_X86_CPUID)
-    return HasAvx2() ? SimdLevel::Avx2 : SimdLevel::Sse2;
+    if (!HasAvx2())
+        return SimdLevel::Sse2;
+#ifdef PARVEL_AVX512_KERNELS
+    if (HasAvx512())
+        return SimdLevel::Avx512;
+#endif
+    return SimdLevel::Avx2;
 #elif defined(PARVEL_X86_KERNELS)
     return SimdLevel::Sse2;
 #else

@@ -69,7 +69,7 @@ struct Sse2
 // Two sections per vector, so twelve sections of two channels make six vectors: their work per
 // step outlasts the chain from one section to the next, and one step of stagger is enough.
 constexpr int kStagger = 1;
-// All 32 bands in one pass.
+// All 32 bands in one pass, chunked: the states of every stage would not fit in 16 registers.
 constexpr int kAnalyserVectors = 8;
 } // namespace
 
@@ -80,5 +80,5 @@ void RunCascadeSse2(CascadeLanes& lanes, float* buf0, float* buf1, int n)
 
 void RunAnalyserSse2(AnalyserBank& bank, const float* input, int count)
 {
-    RunAnalyser<Sse2, kAnalyserVectors>(bank, input, count);
+    RunAnalyser<Sse2, kAnalyserVectors, AnalyserSchedule::Chunked>(bank, input, count);
 }

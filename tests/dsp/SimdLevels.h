@@ -11,7 +11,7 @@ namespace dsptest
 inline std::vector<SimdLevel> AvailableSimdLevels()
 {
     std::vector<SimdLevel> levels;
-    for (SimdLevel l : { SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2 })
+    for (SimdLevel l : { SimdLevel::Portable, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512 })
         if (SimdLevelAvailable(l))
             levels.push_back(l);
     return levels;
@@ -25,6 +25,8 @@ inline const char* SimdLevelName(SimdLevel l)
         return "SSE2";
     case SimdLevel::Avx2:
         return "AVX2";
+    case SimdLevel::Avx512:
+        return "AVX-512";
     default:
         return "portable";
     }
