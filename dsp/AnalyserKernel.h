@@ -158,13 +158,7 @@ void RunAnalyserStaggered(AnalyserBank& bank, int firstLane, const float* input,
             }
         }
     };
-    int t = 0;
-    for (; t < S && t < count; ++t)
-        step(t, Edge<true>());
-    for (; t < count; ++t)
-        step(t, Edge<false>());
-    for (; t < count + S; ++t)
-        step(t, Edge<true>());
+    RunStaggeredSteps(count, S, step);
 
     PARVEL_UNROLL
     for (int v = 0; v < NV; ++v)

@@ -126,13 +126,7 @@ void RunCascadeSteps(CascadeLanes& lanes, float* buf0, float* buf1, int n)
         }
     };
 
-    int t = 0;
-    for (; t < span; ++t)
-        step(t, Edge<true>());
-    for (; t < n; ++t)
-        step(t, Edge<false>());
-    for (; t < n + span; ++t)
-        step(t, Edge<true>());
+    RunStaggeredSteps(n, span, step);
 
     PARVEL_UNROLL
     for (int v = 0; v < NV; ++v)

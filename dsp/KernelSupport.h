@@ -19,3 +19,17 @@ struct Edge
 {
     static constexpr bool value = B;
 };
+
+// Runs steps 0 ... n + span - 1 of a staggered schedule whose pipeline takes `span` steps to fill:
+// the first and the last `span` steps as edges, those between without the edge checks.
+template <class Step>
+PARVEL_INLINE inline void RunStaggeredSteps(int n, int span, Step&& step)
+{
+    int t = 0;
+    for (; t < span; ++t)
+        step(t, Edge<true>());
+    for (; t < n; ++t)
+        step(t, Edge<false>());
+    for (; t < n + span; ++t)
+        step(t, Edge<true>());
+}
