@@ -281,8 +281,8 @@ TEST(BandAnalyser, RecoversFromNonFiniteInput)
 }
 
 // Every kernel gives the levels, peaks and filter states of the plain lane-by-lane loops, for
-// noise and sines in random block sizes, mono and stereo feeds, at rates that silence bands, and
-// through a non-finite sample that makes lanes restart.
+// noise and sines in random block sizes (many of a few samples), mono and stereo feeds, at rates
+// that silence bands, and through a non-finite sample that makes lanes restart.
 TEST(BandAnalyser, EveryLevelGivesTheValuesOfThePlainLoops)
 {
     if (dsptest::X86Build())
@@ -307,10 +307,12 @@ TEST(BandAnalyser, EveryLevelGivesTheValuesOfThePlainLoops)
                 right[i] = noise(rng);
             }
             left[3000] = std::nan("");
-            std::uniform_int_distribution<int> piece(1, 300);
+            // A third of the pieces are shorter than a staggered kernel takes to fill and drain.
+            std::uniform_int_distribution<int> piece(1, 300), shortPiece(1, 6), which(0, 2);
             for (size_t at = 0; at < left.size();)
             {
-                const int n = static_cast<int>(std::min<size_t>(piece(rng), left.size() - at));
+                const int want = which(rng) == 0 ? shortPiece(rng) : piece(rng);
+                const int n = static_cast<int>(std::min<size_t>(want, left.size() - at));
                 if (n % 2 == 0)
                 {
                     mine.FeedStereo(left.data() + at, right.data() + at, n);
