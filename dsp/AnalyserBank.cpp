@@ -19,9 +19,9 @@ bool Usable(const BiquadCoefficients& c)
 
 // The plain loops, lane by lane and sample by sample, that the vector kernels reproduce:
 //   A = (x - s2)*k + a2*s1;  y = (A*cA + cAPrev*s1) + cB*s2;  s2 = s2 + A*k;  s1 = A
-// for the four stages in turn, then the envelope m = |y|, h = (m - env)*c + env,
-// env = m < h ? h : m, held = held > env ? held : env. A lane that ends non-finite restarts from
-// zero.
+// for the four stages in turn (without + cB*s2 in the stages that have no DC path), then the
+// envelope m = |y|, h = (m - env)*c + env, env = m < h ? h : m, held = held > env ? held : env.
+// A lane that ends non-finite restarts from zero.
 void RunPortable(AnalyserBank& bank, const float* input, int count)
 {
     for (int lane = 0; lane < AnalyserBank::kLanes; ++lane)
@@ -31,11 +31,14 @@ void RunPortable(AnalyserBank& bank, const float* input, int count)
         for (int i = 0; i < count; ++i)
         {
             float y = input[i];
-            for (auto& st : bank.stages)
+            for (int s = 0; s < kAnalyserStages; ++s)
             {
+                AnalyserStage& st = bank.stages[s];
                 const float s1 = st.s1[lane], s2 = st.s2[lane];
                 const float a = (y - s2) * st.k[lane] + st.a2[lane] * s1;
-                y = (a * st.cA[lane] + st.cAPrev[lane] * s1) + st.cB[lane] * s2;
+                y = a * st.cA[lane] + st.cAPrev[lane] * s1;
+                if (AnalyserStageHasDcPath(s))
+                    y = y + st.cB[lane] * s2;
                 st.s2[lane] = s2 + a * st.k[lane];
                 st.s1[lane] = a;
             }
@@ -75,8 +78,11 @@ void AnalyserBank::SetBand(int lane, double f, double bw, double fs)
     smoothing[lane] = static_cast<float>(1.0 - std::exp(-1.0 / (0.3 * fs)));
 
     bool usable = f > 0.0 && bw > 0.0 && f < fs / 2.0;
-    for (const auto& c : sections)
-        usable = usable && Usable(c);
+    for (int i = 0; i < kAnalyserStages; ++i)
+    {
+        const auto& c = sections[i];
+        usable = usable && Usable(c) && (AnalyserStageHasDcPath(i) || c.b0 + c.b1 + c.b2 == 0.0);
+    }
     for (int i = 0; i < kAnalyserStages; ++i)
     {
         if (usable)

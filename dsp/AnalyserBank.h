@@ -5,9 +5,19 @@
 #pragma once
 
 #include "AnalyserStage.h"
+#include "DesignBandPass.h"
 #include "SimdLevel.h"
 
 constexpr int kAnalyserStages = 4;
+
+// Whether a stage has a DC path. The stages that have none (their band-pass section passes
+// nothing at DC) have cB exactly 0 in every lane, and the kernels leave out their + cB*s2: that
+// term is a zero, or a NaN once s2 is not finite, which restarts the lane at the end of the call
+// anyway. So no level or peak changes; only the sign of a zero inside the filters can.
+constexpr bool AnalyserStageHasDcPath(int stage)
+{
+    return BandPassSectionPassesDc(stage);
+}
 
 class AnalyserBank
 {

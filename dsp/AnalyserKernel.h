@@ -60,8 +60,10 @@ void RunAnalyserChunked(AnalyserBank& bank, int firstLane, const float* input, i
                     const V x = s == 0 ? Ops::Broadcast(input + done + i) : Ops::Load(y);
                     const V k = Ops::Load(st.k + at);
                     const V a = (x - s2[v]) * k + Ops::Load(st.a2 + at) * s1[v];
-                    Ops::Store(y, (a * Ops::Load(st.cA + at) + Ops::Load(st.cAPrev + at) * s1[v])
-                                      + Ops::Load(st.cB + at) * s2[v]);
+                    V out = a * Ops::Load(st.cA + at) + Ops::Load(st.cAPrev + at) * s1[v];
+                    if (AnalyserStageHasDcPath(s))
+                        out = out + Ops::Load(st.cB + at) * s2[v];
+                    Ops::Store(y, out);
                     s2[v] = s2[v] + a * k;
                     s1[v] = a;
                 }
@@ -151,8 +153,9 @@ void RunAnalyserStaggered(AnalyserBank& bank, int firstLane, const float* input,
                 const V x = s == 0 ? Ops::Broadcast(input + t) : out[s - 1][v];
                 const V k = Ops::Load(st.k + at);
                 const V a = (x - s2[s][v]) * k + Ops::Load(st.a2 + at) * s1[s][v];
-                out[s][v] = (a * Ops::Load(st.cA + at) + Ops::Load(st.cAPrev + at) * s1[s][v])
-                          + Ops::Load(st.cB + at) * s2[s][v];
+                out[s][v] = a * Ops::Load(st.cA + at) + Ops::Load(st.cAPrev + at) * s1[s][v];
+                if (AnalyserStageHasDcPath(s))
+                    out[s][v] = out[s][v] + Ops::Load(st.cB + at) * s2[s][v];
                 s2[s][v] = s2[s][v] + a * k;
                 s1[s][v] = a;
             }

@@ -11,7 +11,8 @@ constexpr int kAnalyserLanes = 32;
 struct AnalyserStage
 {
     // Lane `lane` takes the section c: k = sqrt(1 + a1 + a2), a2, cA = b0/k, cAPrev = -b2/k,
-    // cB = (b0 + b1 + b2)/k^2, computed in double, stored in single. States are not touched.
+    // cB = (b0 + b1 + b2)/k^2 (the DC path; exactly 0 for a section that passes no DC), computed
+    // in double, stored in single. States are not touched.
     void SetLane(int lane, const BiquadCoefficients& c);
     // Lane `lane` outputs zeros.
     void SilenceLane(int lane);

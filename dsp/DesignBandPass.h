@@ -14,6 +14,13 @@ struct BiquadCoefficients
 
 constexpr int kBandPassSections = 4;
 
+// Sections 0 and 2 have their double zero at z = -1, sections 1 and 3 at z = 1. Those have the
+// numerator 1 - 2/z + 1/z^2 (b0 + b1 + b2 exactly 0): they pass nothing at DC.
+constexpr bool BandPassSectionPassesDc(int section)
+{
+    return section % 2 == 0;
+}
+
 // Centre f and bandwidth bw in Hz. The edges lie geometrically around the centre (their product
 // is the centre squared, their distance bw) and sit at -3.01 dB; the cascade has unity gain at the
 // geometric centre of the prewarped edges.

@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -330,6 +336,123 @@ TEST(BandAnalyser, EveryLevelGivesTheValuesOfThePlainLoops)
             {
                 EXPECT_EQ(std::memcmp(mine.Bank().stages[s].s1, reference.Bank().stages[s].s1, sizeof(float) * 32), 0);
                 EXPECT_EQ(std::memcmp(mine.Bank().stages[s].s2, reference.Bank().stages[s].s2, sizeof(float) * 32), 0);
+            }
+        }
+    }
+}
+
+namespace
+{
+// The loops before the stages without a DC path left out + cB*s2: every stage adds it.
+void RunWithEveryDcTerm(AnalyserBank& bank, const float* input, int count)
+{
+    for (int lane = 0; lane < AnalyserBank::kLanes; ++lane)
+    {
+        const float c = bank.smoothing[lane];
+        float env = bank.envelope[lane], held = bank.heldPeak[lane];
+        for (int i = 0; i < count; ++i)
+        {
+            float y = input[i];
+            for (auto& st : bank.stages)
+            {
+                const float s1 = st.s1[lane], s2 = st.s2[lane];
+                const float a = (y - s2) * st.k[lane] + st.a2[lane] * s1;
+                y = (a * st.cA[lane] + st.cAPrev[lane] * s1) + st.cB[lane] * s2;
+                st.s2[lane] = s2 + a * st.k[lane];
+                st.s1[lane] = a;
+            }
+            const float m = std::fabs(y);
+            const float h = (m - env) * c + env;
+            env = m < h ? h : m;
+            held = held > env ? held : env;
+        }
+        float sum = env + held;
+        for (const auto& st : bank.stages)
+            sum += st.s1[lane] + st.s2[lane];
+        if (!std::isfinite(sum))
+        {
+            for (auto& st : bank.stages)
+                st.s1[lane] = st.s2[lane] = 0.0f;
+            env = held = 0.0f;
+        }
+        bank.envelope[lane] = env;
+        bank.heldPeak[lane] = held;
+    }
+}
+
+uint32_t Bits(float x)
+{
+    uint32_t u;
+    std::memcpy(&u, &x, sizeof u);
+    return u;
+}
+
+// Flush-to-zero and denormals-are-zero, as the effect's processing sets them, for one scope.
+struct FlushDenormals
+{
+#if defined(__SSE__) || defined(_M_X64)
+    explicit FlushDenormals(bool on) : saved(_mm_getcsr()) { _mm_setcsr(on ? saved | 0x8040u : saved & ~0x8040u); }
+    ~FlushDenormals() { _mm_setcsr(saved); }
+    unsigned saved;
+#else
+    explicit FlushDenormals(bool) {}
+#endif
+};
+} // namespace
+
+// The stages without a DC path leave out + cB*s2, cB being exactly 0 there. Against the loops
+// that still add it, every level and peak is the same bit for bit and every filter state the same
+// value (a zero may differ in sign): through decays into denormals and silence, with denormals
+// flushed and kept, and through huge, infinite and NaN samples that make lanes restart.
+TEST(BandAnalyser, LeavingOutTheZeroDcTermsChangesNoLevelOrPeak)
+{
+    std::vector<double> x;
+    std::mt19937 rng(7);
+    std::normal_distribution<double> noise(0.0, 0.3);
+    const auto burst = [&](int n, double gain) {
+        for (int i = 0; i < n; ++i)
+            x.push_back(gain * noise(rng));
+    };
+    burst(2000, 1.0);
+    x.insert(x.end(), 30000, 0.0); // the filters decay through denormals to zero
+    burst(500, 1e-38);
+    x.insert(x.end(), 3000, -0.0);
+    burst(500, 1.0);
+    x.push_back(3e38);
+    burst(500, 1.0);
+    x.push_back(std::numeric_limits<double>::infinity());
+    burst(500, 1.0);
+    x.push_back(std::nan(""));
+    burst(2000, 1.0);
+    x.insert(x.end(), 2000, 0.0);
+
+    for (bool flush : { false, true })
+    {
+        FlushDenormals mode(flush);
+        for (SimdLevel level : dsptest::AvailableSimdLevels())
+        {
+            SCOPED_TRACE(testing::Message() << dsptest::SimdLevelName(level) << (flush ? ", flushing" : ""));
+            Analyser mine(44100.0, 256);
+            mine.SetSimdLevel(level);
+            AnalyserBank reference = mine.Bank();
+            std::vector<float> in(256);
+            for (size_t at = 0; at < x.size(); at += 256)
+            {
+                const int n = static_cast<int>(std::min<size_t>(256, x.size() - at));
+                mine.Feed(x.data() + at, n);
+                for (int i = 0; i < n; ++i)
+                    in[i] = static_cast<float>(x[at + i]);
+                RunWithEveryDcTerm(reference, in.data(), n);
+                for (int b = 0; b < BandAnalyser::kBands; ++b)
+                {
+                    ASSERT_EQ(Bits(static_cast<float>(mine.levels[b])), Bits(reference.envelope[b])) << "band " << b << " at " << at;
+                    ASSERT_EQ(Bits(static_cast<float>(mine.peaks[b])), Bits(reference.heldPeak[b])) << "band " << b << " at " << at;
+                    for (int s = 0; s < kAnalyserStages; ++s)
+                    {
+                        ASSERT_EQ(mine.Bank().stages[s].s1[b], reference.stages[s].s1[b]) << "band " << b << " at " << at;
+                        ASSERT_EQ(mine.Bank().stages[s].s2[b], reference.stages[s].s2[b]) << "band " << b << " at " << at;
+                    }
+                }
             }
         }
     }

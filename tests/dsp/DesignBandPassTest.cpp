@@ -51,6 +51,11 @@ TEST(DesignBandPass, SectionsArePolePairsOverDoubleZeros)
         const double scale = s[i].b0;
         EXPECT_NEAR(s[i].b1 / scale, -2.0 * zero, 1e-12);
         EXPECT_NEAR(s[i].b2 / scale, 1.0, 1e-12);
+        // The analyser leaves out the DC path of the sections that have none: exactly none.
+        if (!BandPassSectionPassesDc(i))
+        {
+            EXPECT_EQ(s[i].b0 + s[i].b1 + s[i].b2, 0.0);
+        }
         EXPECT_GT(s[i].a2, 0.0);
         EXPECT_LT(s[i].a2, 1.0) << "pole outside the unit circle";
         EXPECT_LT(s[i].a1 * s[i].a1, 4.0 * s[i].a2) << "poles not a complex pair";
