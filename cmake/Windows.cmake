@@ -42,9 +42,10 @@ if(CMAKE_CROSSCOMPILING)
     # Paths compiled into the tests, as the programs see them under wine (its drive Z: is "/").
     set(PARVEL_HOST_DRIVE Z:)
     if(PARVEL_WINE)
-        # No Mono or Gecko installer prompts when the prefix is made; no debug channels.
-        set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${PARVEL_WINEPREFIX} WINEDEBUG=-all
-            WINEDLLOVERRIDES=mscoree,mshtml= ${PARVEL_WINE})
+        # No Mono or Gecko installer prompts when the prefix is made; no debug channels. Through
+        # wine-run.sh, which tries a silently failed start once more.
+        set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh env
+            WINEPREFIX=${PARVEL_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${PARVEL_WINE})
     endif()
 endif()
 
