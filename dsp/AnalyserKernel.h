@@ -27,6 +27,29 @@ enum class AnalyserSchedule
     Staggered,
 };
 
+// Stores one vector of lanes' values (at lane `at`), except that a lane whose sum of states and
+// levels is not finite restarts from zero.
+template <class Ops>
+PARVEL_INLINE inline void StoreLanes(AnalyserBank& bank, int at, typename Ops::V env, typename Ops::V held,
+                                     const typename Ops::V* s1, const typename Ops::V* s2)
+{
+    using V = typename Ops::V;
+    constexpr int S = kAnalyserStages;
+    V sum = env + held;
+    PARVEL_UNROLL
+    for (int s = 0; s < S; ++s)
+        sum = sum + (s1[s] + s2[s]);
+    const V finite = Ops::Equal(sum - sum, Ops::Zero());
+    PARVEL_UNROLL
+    for (int s = 0; s < S; ++s)
+    {
+        Ops::Store(bank.stages[s].s1 + at, Ops::Select(finite, s1[s], Ops::Zero()));
+        Ops::Store(bank.stages[s].s2 + at, Ops::Select(finite, s2[s], Ops::Zero()));
+    }
+    Ops::Store(bank.envelope + at, Ops::Select(finite, env, Ops::Zero()));
+    Ops::Store(bank.heldPeak + at, Ops::Select(finite, held, Ops::Zero()));
+}
+
 template <class Ops, int NV>
 void RunAnalyserChunked(AnalyserBank& bank, int firstLane, const float* input, int count)
 {
@@ -102,6 +125,20 @@ void RunAnalyserChunked(AnalyserBank& bank, int firstLane, const float* input, i
             Ops::Store(bank.heldPeak + firstLane + v * W, held[v]);
         }
     }
+
+    PARVEL_UNROLL
+    for (int v = 0; v < NV; ++v)
+    {
+        const int at = firstLane + v * W;
+        V s1[S], s2[S];
+        PARVEL_UNROLL
+        for (int s = 0; s < S; ++s)
+        {
+            s1[s] = Ops::Load(bank.stages[s].s1 + at);
+            s2[s] = Ops::Load(bank.stages[s].s2 + at);
+        }
+        StoreLanes<Ops>(bank, at, Ops::Load(bank.envelope + at), Ops::Load(bank.heldPeak + at), s1, s2);
+    }
 }
 
 template <class Ops, int NV>
@@ -166,47 +203,16 @@ void RunAnalyserStaggered(AnalyserBank& bank, int firstLane, const float* input,
     PARVEL_UNROLL
     for (int v = 0; v < NV; ++v)
     {
+        V laneS1[S], laneS2[S];
         PARVEL_UNROLL
         for (int s = 0; s < S; ++s)
         {
-            Ops::Store(bank.stages[s].s1 + firstLane + v * W, s1[s][v]);
-            Ops::Store(bank.stages[s].s2 + firstLane + v * W, s2[s][v]);
+            laneS1[s] = s1[s][v];
+            laneS2[s] = s2[s][v];
         }
-        Ops::Store(bank.envelope + firstLane + v * W, env[v]);
-        Ops::Store(bank.heldPeak + firstLane + v * W, held[v]);
+        StoreLanes<Ops>(bank, firstLane + v * W, env[v], held[v], laneS1, laneS2);
     }
 }
-
-// A lane whose sum of states and levels is not finite restarts from zero.
-template <class Ops, int NV>
-void RestartNonFiniteLanes(AnalyserBank& bank, int firstLane)
-{
-    using V = typename Ops::V;
-    constexpr int W = Ops::kWidth;
-    constexpr int S = kAnalyserStages;
-    PARVEL_UNROLL
-    for (int v = 0; v < NV; ++v)
-    {
-        const int at = firstLane + v * W;
-        const V env = Ops::Load(bank.envelope + at), held = Ops::Load(bank.heldPeak + at);
-        V sum = env + held;
-        PARVEL_UNROLL
-        for (int s = 0; s < S; ++s)
-            sum = sum + (Ops::Load(bank.stages[s].s1 + at) + Ops::Load(bank.stages[s].s2 + at));
-        const V finite = Ops::Equal(sum - sum, Ops::Zero());
-        PARVEL_UNROLL
-        for (int s = 0; s < S; ++s)
-        {
-            float* s1 = bank.stages[s].s1 + at;
-            float* s2 = bank.stages[s].s2 + at;
-            Ops::Store(s1, Ops::Select(finite, Ops::Load(s1), Ops::Zero()));
-            Ops::Store(s2, Ops::Select(finite, Ops::Load(s2), Ops::Zero()));
-        }
-        Ops::Store(bank.envelope + at, Ops::Select(finite, env, Ops::Zero()));
-        Ops::Store(bank.heldPeak + at, Ops::Select(finite, held, Ops::Zero()));
-    }
-}
-
 
 // All lanes, NV vectors at a time.
 template <class Ops, int NV, AnalyserSchedule schedule>
@@ -220,6 +226,5 @@ void RunAnalyser(AnalyserBank& bank, const float* input, int count)
             RunAnalyserStaggered<Ops, NV>(bank, first, input, count);
         else
             RunAnalyserChunked<Ops, NV>(bank, first, input, count);
-        RestartNonFiniteLanes<Ops, NV>(bank, first);
     }
 }
