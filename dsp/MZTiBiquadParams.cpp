@@ -75,11 +75,8 @@ double ClampedSqrt(double r)
 }
 } // namespace
 
-void MZTiBiquadParams::Update(float f0, float qIn, float gain, FilterShape shp, float fs)
+void MZTiBiquadParams::Redesign(float f0, float qIn, float gain, FilterShape shp, float fs)
 {
-    if (f0 == freq.Load() && qIn == q.Load() && gain == gainDb.Load() && shp == shape.Load()
-        && fs == sampleRate.Load())
-        return;
     freq = f0;
     q = qIn;
     gainDb = gain;

@@ -19,7 +19,14 @@ struct MZTiBiquadParams : FilterParams
     // matches), otherwise costs the five comparisons. Called before every processed block.
     // Inputs that give no finite, stable design (freq or sample rate not above 0, NaN) leave the
     // section passing its input.
-    void Update(float freq, float q, float gainDb, FilterShape shape, float sampleRate);
+    // Inline, so that the usual case, nothing changed, costs no call.
+    void Update(float f0, float qIn, float gain, FilterShape shp, float fs)
+    {
+        if (f0 == freq.Load() && qIn == q.Load() && gain == gainDb.Load() && shp == shape.Load()
+            && fs == sampleRate.Load())
+            return;
+        Redesign(f0, qIn, gain, shp, fs);
+    }
 
     // out[i] *= |H|^2 at phi[i] = sin^2(pi*f/fs), for i < count. With initialise, out[i] is first
     // set to 1. Calls on one array multiply up to the squared magnitude of a cascade.
@@ -34,5 +41,9 @@ struct MZTiBiquadParams : FilterParams
     Relaxed<float> gainDb = 0.0f;
     Relaxed<float> sampleRate = 0.0f;
     Relaxed<FilterShape> shape = FilterShape::HighPass2;
+
+private:
+    // Designs for these inputs and caches them.
+    void Redesign(float freq, float q, float gainDb, FilterShape shape, float sampleRate);
 };
 } // namespace FilterStage
