@@ -23,15 +23,25 @@ public:
     TempHome()
     {
 #if defined(_WIN32)
-        const juce::File dir =
-            juce::File::getSpecialLocation(juce::File::tempDirectory).getNonexistentChildFile("parvel-home", "", false);
-        if (dir.createDirectory().wasOk())
-            path = dir.getFullPathName().toStdString();
+        // Test programs run side by side: the directory is made under a name of this process,
+        // and CreateDirectoryW (which fails on an existing one) decides, so none is shared.
+        const std::wstring temp =
+            juce::File::getSpecialLocation(juce::File::tempDirectory).getFullPathName().toWideCharPointer();
+        std::wstring dir;
+        for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt)
+        {
+            const std::wstring candidate = temp + L"\\parvel-home-" + std::to_wstring(GetCurrentProcessId()) + L"-"
+                + std::to_wstring(attempt);
+            if (CreateDirectoryW(candidate.c_str(), nullptr))
+                dir = candidate;
+        }
+        if (!dir.empty())
+            path = juce::String(dir.c_str()).toStdString();
         wchar_t saved[32768];
         const DWORD n = GetEnvironmentVariableW(kVariable, saved, 32768);
         if (n > 0 && n < 32768)
             savedHome = std::wstring(saved, n);
-        SetEnvironmentVariableW(kVariable, dir.getFullPathName().toWideCharPointer());
+        SetEnvironmentVariableW(kVariable, dir.c_str());
 #else
         if (const char* home = std::getenv(kVariable))
             savedHome = home;
