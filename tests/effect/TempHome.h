@@ -41,6 +41,10 @@ public:
         const DWORD n = GetEnvironmentVariableW(kVariable, saved, 32768);
         if (n > 0 && n < 32768)
             savedHome = std::wstring(saved, n);
+        // Never empty, even when no folder could be made: an empty APPDATA would send the settings
+        // to the user's own folder.
+        if (dir.empty())
+            dir = temp + L"\\parvel-home-unavailable";
         SetEnvironmentVariableW(kVariable, dir.c_str());
 #else
         if (const char* home = std::getenv(kVariable))
