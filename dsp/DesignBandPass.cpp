@@ -31,17 +31,25 @@ Complex Response(const BiquadCoefficients& c, double w)
 }
 } // namespace
 
-std::array<BiquadCoefficients, kBandPassSections> DesignBandPass(double f, double bw, double fs)
+BandPassEdges BandPassEdgesOf(double f, double bw, double fs)
 {
     // Edges in radians per sample, geometric around the centre: wlo*whi = w^2, whi - wlo = ww.
     const double w = 2.0 * kPi * f / fs;
     const double ww = 2.0 * kPi * bw / fs;
-    double wlo = (std::sqrt(4.0 * w * w + ww * ww) - ww) / 2.0;
-    double whi = wlo + ww;
-    if (wlo < kMinEdge)
-        wlo = kMinEdge;
-    if (whi > kMaxEdge)
-        whi = kMaxEdge;
+    BandPassEdges e;
+    e.lower = (std::sqrt(4.0 * w * w + ww * ww) - ww) / 2.0;
+    e.upper = e.lower + ww;
+    if (e.lower < kMinEdge)
+        e.lower = kMinEdge;
+    if (e.upper > kMaxEdge)
+        e.upper = kMaxEdge;
+    return e;
+}
+
+std::array<BiquadCoefficients, kBandPassSections> DesignBandPass(double f, double bw, double fs)
+{
+    const BandPassEdges edges = BandPassEdgesOf(f, bw, fs);
+    const double wlo = edges.lower, whi = edges.upper;
 
     const double a = std::cos((whi + wlo) / 2.0) / std::cos((whi - wlo) / 2.0);
     const double b = 1.0 / std::tan((whi - wlo) / 2.0);

@@ -21,6 +21,14 @@ constexpr bool BandPassSectionPassesDc(int section)
     return section % 2 == 0;
 }
 
+// The band's edges in radians per sample, clamped to [1e-8, 3.1415894702800524]; the upper one
+// is found from the unclamped lower one.
+struct BandPassEdges
+{
+    double lower = 0.0, upper = 0.0;
+};
+BandPassEdges BandPassEdgesOf(double f, double bw, double fs);
+
 // Centre f and bandwidth bw in Hz. The edges lie geometrically around the centre (their product
 // is the centre squared, their distance bw) and sit at -3.01 dB; the cascade has unity gain at the
 // geometric centre of the prewarped edges.

@@ -62,48 +62,56 @@ TEST(DesignBandPass, SectionsArePolePairsOverDoubleZeros)
     }
 }
 
-// Edges are clamped to 1e-8 and 3.1415894702800524 radians per sample. Below the lower clamp
-// every edge gives the design of 1e-8 while an edge just above it counts; a band reaching past
-// Nyquist keeps its -3.01 dB point at the upper clamp. The designs stay finite and stable.
+// Edges are clamped to 1e-8 and 3.1415894702800524 radians per sample, the upper one found from
+// the unclamped lower one. The clamps are checked on the edges themselves: a design this close to
+// DC is dominated by rounding (cos of the edges is 1 to within an ulp), so it differs between
+// maths libraries and processors, and only its stability is checked.
 TEST(DesignBandPass, EdgesClampedAtDcAndNyquist)
 {
     constexpr double kMinEdge = 1e-8, kMaxEdge = 3.1415894702800524, fs = 44100.0;
     const double hzPerRadian = fs / (2.0 * kPi);
-    using Design = std::array<BiquadCoefficients, kBandPassSections>;
-    // The design of the band whose unclamped edges are lo and hi, in radians per sample.
+    // The edges and design of the band whose unclamped edges are lo and hi, in radians per sample.
+    const auto edgesOf = [&](double lo, double hi) {
+        return BandPassEdgesOf(std::sqrt(lo * hi) * hzPerRadian, (hi - lo) * hzPerRadian, fs);
+    };
     const auto byEdges = [&](double lo, double hi) {
         return DesignBandPass(std::sqrt(lo * hi) * hzPerRadian, (hi - lo) * hzPerRadian, fs);
     };
-    const auto largestDifference = [](const Design& a, const Design& b) {
-        double d = 0.0;
-        for (int i = 0; i < kBandPassSections; ++i)
-        {
-            const double x[] = { a[i].b0, a[i].b1, a[i].b2, a[i].a1, a[i].a2 };
-            const double y[] = { b[i].b0, b[i].b1, b[i].b2, b[i].a1, b[i].a2 };
-            for (int k = 0; k < 5; ++k)
-                d = std::max(d, std::fabs(x[k] - y[k]) / std::max(std::fabs(y[k]), 1e-300));
-        }
-        return d;
-    };
 
-    // Edges this close to DC come back from centre and width with some rounding (more of it with
-    // the 32-bit Windows maths library); a clamp at another edge differs by far more.
-    const double hi = 2.4e-8;
-    EXPECT_LT(largestDifference(byEdges(1e-12, hi), byEdges(kMinEdge, hi)), 1e-6);
-    EXPECT_LT(largestDifference(byEdges(0.9e-8, hi), byEdges(kMinEdge, hi)), 1e-6);
-    EXPECT_GT(largestDifference(byEdges(1.05e-8, hi), byEdges(kMinEdge, hi)), 1e-3);
+    struct Case
+    {
+        double lo, hi, lower, upper;
+    };
+    const Case cases[] = {
+        { 1e-12, 2.4e-8, kMinEdge, 2.4e-8 },     // the upper edge keeps the unclamped width
+        { 0.9e-8, 2.4e-8, kMinEdge, 2.4e-8 },
+        { 1.05e-8, 2.4e-8, 1.05e-8, 2.4e-8 },    // just above the clamp counts
+        { 0.01, 3.14158, 0.01, 3.14158 },        // just below the upper clamp counts
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "edges " << c.lo << " and " << c.hi);
+        const BandPassEdges e = edgesOf(c.lo, c.hi);
+        if (c.lower == kMinEdge)
+            EXPECT_EQ(e.lower, kMinEdge);
+        else
+            EXPECT_NEAR(e.lower / c.lower, 1.0, 1e-9);
+        EXPECT_NEAR(e.upper / c.upper, 1.0, 1e-9);
+    }
 
     for (const double lo : { 2.9, 3.1 })
         for (const double beyond : { 3.1416, 3.2, 4.0 })
         {
             SCOPED_TRACE(testing::Message() << "edges " << lo << " and " << beyond);
-            const Design s = byEdges(lo, beyond);
-            EXPECT_LT(largestDifference(s, byEdges(lo, kMaxEdge)), 1e-9);
+            const BandPassEdges e = edgesOf(lo, beyond);
+            EXPECT_EQ(e.upper, kMaxEdge);
+            EXPECT_NEAR(e.lower / lo, 1.0, 1e-12);
+            const auto s = byEdges(lo, beyond);
             EXPECT_NEAR(BandDb(s, kMaxEdge * hzPerRadian, fs), -3.0103, 0.002) << "the upper edge is at the clamp";
             EXPECT_NEAR(BandDb(s, lo * hzPerRadian, fs), -3.0103, 0.002);
         }
 
-    for (const Design& s : { byEdges(1e-12, hi), byEdges(2.9, 4.0) })
+    for (const auto& s : { byEdges(1e-12, 2.4e-8), byEdges(2.9, 4.0) })
         for (const auto& b : s)
         {
             EXPECT_TRUE(std::isfinite(b.b0) && std::isfinite(b.b1) && std::isfinite(b.a1) && std::isfinite(b.a2));
