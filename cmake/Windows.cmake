@@ -43,7 +43,7 @@ if(CMAKE_CROSSCOMPILING)
     set(PARVEL_HOST_DRIVE Z:)
     if(PARVEL_WINE)
         # No Mono or Gecko installer prompts when the prefix is made; no debug channels. Through
-        # wine-run.sh, which tries a silently failed start once more.
+        # wine-run.sh, which tries once more a run that wine itself did not survive.
         set(CMAKE_CROSSCOMPILING_EMULATOR sh ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh env
             WINEPREFIX=${PARVEL_WINEPREFIX} WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= ${PARVEL_WINE})
     endif()
