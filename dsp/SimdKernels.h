@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Entry points of the vector kernels, one set per instruction set, each compiled in its own
-// translation unit (SimdSse2.cpp, SimdAvx2.cpp, SimdAvx512.cpp; x86 only). Callers pick one by SimdLevel; every
-// set computes the same values bit for bit. Audio thread: allocation-free and lock-free.
+// translation unit (SimdSse2.cpp, SimdAvx2.cpp, SimdAvx512.cpp; x86 only). Callers pick one by
+// SimdLevel; every set computes the same values bit for bit. Audio thread: allocation-free and
+// lock-free.
 #pragma once
 
 #include "AnalyserBank.h"
